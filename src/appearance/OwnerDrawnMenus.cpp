@@ -270,9 +270,34 @@ int SectionPictureSide(const QStyleOptionMenuItem &item, const QStyle *style, co
     return side;
 }
 
-bool IsSectionWithPicture(const QStyleOptionMenuItem *item)
+bool IsTitledSection(const QStyleOptionMenuItem *item)
 {
-    return item && item->menuItemType == QStyleOptionMenuItem::Separator && !item->icon.isNull() && !item->text.isEmpty();
+    return item && item->menuItemType == QStyleOptionMenuItem::Separator && !item->text.isEmpty();
+}
+
+// Where the parts of a titled section stand in its row: the picture (when it has one), the
+// caption after it, then the rule. The caption gets the whole width its text needs.
+struct SectionPlaces {
+    QRect picture;
+    QRect caption;
+    int ruleLeft = 0;
+};
+
+SectionPlaces PlaceSection(const QStyleOptionMenuItem &item, const QStyle *style, const QWidget *widget)
+{
+    constexpr int PictureMargin = 4;
+    constexpr int CaptionMargin = 5;
+    const QRect r = item.rect;
+    SectionPlaces places;
+    int left = r.left() + CaptionMargin;
+    if (!item.icon.isNull()) {
+        const int side = SectionPictureSide(item, style, widget);
+        places.picture = QRect(r.left() + PictureMargin, r.top() + (r.height() - side) / 2, side, side);
+        left = places.picture.right() + 1 + CaptionMargin;
+    }
+    places.caption = QRect(left, r.top(), item.fontMetrics.horizontalAdvance(item.text), r.height());
+    places.ruleLeft = places.caption.right() + 1 + CaptionMargin;
+    return places;
 }
 
 // The caption of a separator: its hint; a plain sub-menu's section has its own text.
@@ -288,29 +313,42 @@ void SectionPictureMenuStyle::drawControl(ControlElement element, const QStyleOp
                                           const QWidget *widget) const
 {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
-    if (element != CE_MenuItem || !IsSectionWithPicture(item)) {
+    if (element != CE_MenuItem || !IsTitledSection(item)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    // The picture at the section's start, the caption and its rule after it.
-    const int side = SectionPictureSide(*item, this, widget);
-    const int margin = 4;
-    const QRect r = item->rect;
-    item->icon.paint(painter, QRect(r.left() + margin, r.top() + (r.height() - side) / 2, side, side));
-    QStyleOptionMenuItem rest(*item);
-    rest.rect.setLeft(r.left() + side + margin);
-    QProxyStyle::drawControl(element, &rest, painter, widget);
+    // The picture, the caption and the rule after it, placed as the size was measured.
+    const SectionPlaces places = PlaceSection(*item, this, widget);
+    painter->save();
+    if (!places.picture.isNull())
+        item->icon.paint(painter, places.picture);
+    painter->setFont(item->font);
+    proxy()->drawItemText(painter, places.caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item->palette,
+                          item->state & State_Enabled, item->text, QPalette::Text);
+    QColor rule = item->palette.color(QPalette::Text);
+    rule.setAlpha(60);
+    painter->setPen(rule);
+    const int y = item->rect.center().y();
+    if (places.ruleLeft < item->rect.right() - 5)
+        painter->drawLine(places.ruleLeft, y, item->rect.right() - 5, y);
+    painter->restore();
 }
 
 QSize SectionPictureMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                                                 const QWidget *widget) const
 {
-    QSize hint = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const QSize hint = QProxyStyle::sizeFromContents(type, option, size, widget);
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
-    if (type != CT_MenuItem || !IsSectionWithPicture(item))
+    if (type != CT_MenuItem || !IsTitledSection(item))
         return hint;
-    const int side = SectionPictureSide(*item, this, widget);
-    return {hint.width() + side + 4, std::max(hint.height(), side + 4)};
+    // Measured at the row's left edge: wide enough for the picture, the whole caption and a
+    // stretch of rule, in the section's own font (a bold title is wider than the menu's text).
+    QStyleOptionMenuItem at(*item);
+    at.rect = QRect(0, 0, 0, hint.height());
+    const SectionPlaces places = PlaceSection(at, this, widget);
+    const int width = places.ruleLeft + 20;
+    const int height = std::max({hint.height(), item->fontMetrics.height() + 2, places.picture.height() + 4});
+    return {std::max(hint.width(), width), height};
 }
 
 void DrawGradientRect(QPainter &painter, const QRect &rect, const QColor &frame, const QColor &lowerFrom,

@@ -90,7 +90,8 @@ public:
 };
 
 // The style of a plain menu headed by titled sections (a system's name over its commands): a
-// section shows its picture before its caption, which the usual drawing leaves out.
+// section shows its picture before its caption, which the usual drawing leaves out, and is as
+// wide as both, where the usual measure counts neither.
 class SectionPictureMenuStyle : public QProxyStyle {
 public:
     SectionPictureMenuStyle();

@@ -45,9 +45,14 @@ bool HasCommandHandler(const QAction *action)
     return group && SignalReceivers::Count(group, SIGNAL(triggered(QAction *))) > 0;
 }
 
+bool OffersCommand(const QAction *action)
+{
+    return HasCommandHandler(action) || SubMenuHasCommand(action);
+}
+
 void DisableCommandsWithoutHandler(const QObject *owner)
 {
     for (QAction *action : owner->findChildren<QAction *>())
-        if (action->property(CommandAwaitsHandler).toBool() && !HasCommandHandler(action) && !SubMenuHasCommand(action))
+        if (action->property(CommandAwaitsHandler).toBool() && !OffersCommand(action))
             action->setEnabled(false);
 }

@@ -11,6 +11,11 @@ bool HasCommandHandler(const QAction *action);
 // Whether the entry opens a sub-menu that holds a command something acts on (at any depth).
 bool SubMenuHasCommand(const QAction *action);
 
+// Whether choosing the entry leads anywhere: a command with a handler, or a sub-menu that holds
+// one. Unlike QAction::isEnabled, which reads false while the action is hidden (whatever
+// setEnabled said), this holds whether the entry shows or not.
+bool OffersCommand(const QAction *action);
+
 // Disables the commands of `owner` made without a handler that none was connected to since, so
 // no menu item shows enabled and does nothing. An entry that opens a sub-menu of commands is
 // the way to them: it stays enabled.

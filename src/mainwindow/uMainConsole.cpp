@@ -325,15 +325,12 @@ void TFormMain::SetupConsoleCommands()
         run->setObjectName(QStringLiteral("PopupPlayGameWithCustomSystemMenu"));
         run->menuAction()->setObjectName(QStringLiteral("PopupPlayGameWithCustomSystem"));
         run->menuAction()->setVisible(false);
-        run->menuAction()->setProperty("zvBaseEnabled", true);   // the pop-up's rebuild shows it enabled
         QAction *before = nullptr;
         const QList<QAction *> actions = PopupMenuGamesList->actions();
         for (qsizetype i = 0; i + 1 < actions.size(); ++i)
             if (actions[i]->objectName() == QLatin1String("PopupPlayGame"))
                 before = actions[i + 1];
-        PopupMenuGamesList->insertMenu(before, run);
-        // Filled with the pop-up itself: an empty submenu would show disabled.
-        connect(PopupMenuGamesList, &QMenu::aboutToShow, this, [this, run] { UpdateCustomSystemPopup(run); });
+        PopupMenuGamesList->insertMenu(before, run);   // filled by the pop-up's rebuild
     }
 }
 

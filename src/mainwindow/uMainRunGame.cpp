@@ -1,5 +1,6 @@
 // Running the selected game from the main window: the run commands, the games list's pop-up
 // entries that depend on the game, and the arcade emulators' views.
+#include "mainwindow/CommandHandlers.h"
 #include "mainwindow/MainIcons.h"
 #include "mainwindow/uMain.h"
 
@@ -176,18 +177,14 @@ QString GameNameLineOf(const GameRecord &g)
     return line;
 }
 
-// A pop-up entry as the rebuild decided it. A command that has no handler yet stays disabled.
+// A pop-up entry as the rebuild decided it. A command that has no handler stays disabled; its
+// own enabled state cannot tell, as a hidden action reads as disabled.
 void ApplyEntry(QAction *action, const PopupEntry &entry)
 {
     if (!action)
         return;
-    QVariant base = action->property("zvBaseEnabled");
-    if (!base.isValid()) {
-        base = action->isEnabled();
-        action->setProperty("zvBaseEnabled", base);
-    }
     action->setVisible(entry.visible);
-    action->setEnabled(base.toBool() && entry.enabled);
+    action->setEnabled(entry.enabled && OffersCommand(action));
     if (!entry.caption.isEmpty())
         action->setText(entry.caption);
 }
@@ -246,8 +243,6 @@ void TFormMain::SetupRunGameCommands()
         if (!action)
             return static_cast<QAction *>(nullptr);
         action->setEnabled(true);
-        // A hidden action reads as disabled: the rebuild must know that this one has a handler.
-        action->setProperty("zvBaseEnabled", true);
         connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
         return action;
     };
@@ -411,6 +406,7 @@ GamesListPopupState TFormMain::BuildRunGamePopupState() const
     in.autoRunConsoleWithMame = s.EnableAutoRunConsoleComputerGamesWithMAME != 0;
     in.deleteEnabled = s.DisableDeleteSelectedGames == 0;
     in.vexaIconsChecked = s.EnableVexa_Icons != 0;
+    in.gameIconsFolderSet = !State.Display.ImageFolders.IconsFolder.isEmpty();
     const int system = item->ArcadeSystem;
     const QString softwareList = item->SoftwareList;
     // Option files: a MAME-like emulator's in its "inipath" folder (a software-list game's in the
@@ -446,6 +442,17 @@ void TFormMain::UpdateGamesListPopup()
             QTimer::singleShot(0, PopupMenuGamesList, &QMenu::close);
         return;
     }
+    // The console emulators' "Run Game" sub-menu is filled for this game first: whether its entry
+    // leads anywhere depends on what it holds.
+    if (auto *run = findChild<QMenu *>(QStringLiteral("PopupPlayGameWithCustomSystemMenu")))
+        UpdateCustomSystemPopup(run);
+    // The AutoRun checks show the settings, which the Arcade Emulators Setup changes too.
+    const MainIniSettings &s = State.Settings.Main;
+    for (auto [name, value] : {std::pair{"PopupEnableAutoRunCustomGamesWithMAME", s.EnableAutoRunConsoleComputerGamesWithMAME},
+                               std::pair{"PopupAutoRunGameAlterMAME", s.AutoRunArcadeMAMEWithAlterMAME},
+                               std::pair{"PopupAutoRunGameAlterMAME2", s.AutoRunArcadeMAMEWithAlterMAME2}})
+        if (QAction *check = ActionByName(name))
+            check->setChecked(value != 0);
     QAction *runGame = ActionByName("PopupPlayGameStandard");
     if (!runGame)
         runGame = ActionByName("PopupPlayGame");

@@ -1,6 +1,7 @@
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
+#include "core/IniFile.h"
 #include "core/uCommonCustom.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/arcade/uCustomParameters.h"
@@ -23,6 +24,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -221,6 +223,200 @@ TEST_F(MainRunGameTest, PopupAndCommandsFollowTheSelectedGame)
     main.reset();
     EXPECT_FALSE(MessageBoxHooks().RunConfirmationEnabled()) << "a closed window answers no";
     MessageBoxHooks().DisableRunConfirmation();
+}
+
+// The pop-up as a right click opens it, for the selected game.
+QMenu *OpenedGamesPopup(TFormMain &main)
+{
+    QMenu *menu = main.PopupMenuGamesList;
+    menu->popup(QPoint(10, 10));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    return menu;
+}
+
+// A click on the entry of the opened pop-up.
+void ClickEntry(QMenu *menu, QAction *entry)
+{
+    const QRect place = menu->actionGeometry(entry);
+    ASSERT_TRUE(menu->rect().contains(place)) << "the entry shows in the menu";
+    QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+}
+
+// The entries greyed on purpose in the fixture's pop-up, and why.
+bool GreyedByRule(const QString &name)
+{
+    return name == QLatin1String("PopupVideoPreviewPlay");   // the game has no video clip
+}
+
+// The console game of the fixture: a Nintendo 8-bit cartridge in the system's games folder.
+void AddConsoleGame(TFormMain &main, const QString &roms)
+{
+    Write(roms + "/Super Mario Bros (W).nes", "x");
+    Write(GetConsoleComputerFolder() + "sysgamefolders.ini", ("[Nintendo 8-bit]\r\nROM=" + roms + ";\r\n").toUtf8());
+    Write(GetSystemsSoftwareListIniFile(1), "[Nintendo 8-bit]\r\nnes\r\n");
+    TEasyGameInfo game;
+    game.GameKind = 1;
+    game.ArcadeSystem = 255;
+    game.ConsoleSystem = 3;
+    game.MediaKind = 1;
+    game.SetName = "Super Mario Bros (W).nes";
+    game.Title = "Super Mario Bros.";
+    main.Games->Items.push_back(game);
+    main.GamesModel->SetGames(main.Games);
+}
+
+// Every entry the pop-up shows for an arcade, a software-list and a console game, with one or two
+// AlterMAME builds set up and the console AutoRun check off or on, can be chosen unless a rule
+// greys it: the Down key visits it, and a click on a check toggles it and its setting.
+TEST_F(MainRunGameTest, PopupEntriesShownCanBeChosenAndItsChecksToggle)
+{
+    for (int n : {1, 2}) {
+        const QString alter = dir.filePath(QStringLiteral("alt%1/mame").arg(n));
+        Write(alter, "#!/bin/sh\n", true);
+        main->State.Registry.AlterMameFile[size_t(n)] = alter;
+        main->State.Registry.AlterMameBuild[size_t(n)] = n == 1 ? "0.250" : "0.249";
+    }
+    AddConsoleGame(*main, dir.filePath("nes roms"));
+    main->State.Console.Emulators[3].Path[1] = emulator;
+    using Setting = int MainIniSettings::*;
+    const std::pair<const char *, Setting> checks[] = {
+        {"PopupEnableAutoRunCustomGamesWithMAME", &MainIniSettings::EnableAutoRunConsoleComputerGamesWithMAME},
+        {"PopupAutoRunGameAlterMAME", &MainIniSettings::AutoRunArcadeMAMEWithAlterMAME},
+        {"PopupAutoRunGameAlterMAME2", &MainIniSettings::AutoRunArcadeMAMEWithAlterMAME2},
+    };
+    const QStringList runEntries = {"PopupEnableAutoRunCustomGamesWithMAME", "PopupPlayGame", "PopupMachineToRunGame",
+                                    "PopupRunConsoleComputerGameWithMAME", "PopupAutoRunGameAlterMAME",
+                                    "PopupRunGameWithAlterMAME", "PopupAutoRunGameAlterMAME2", "PopupRunGameWithAlterMAME2",
+                                    "PopupRunConsoleComputerGameWithAlterMAME1", "PopupRunConsoleComputerGameWithAlterMAME2"};
+    struct Case {
+        const char *what;
+        int item;
+        bool alter2;
+        bool consoleWithMame;
+        QStringList shown;   // the run entries and AutoRun checks shown, in the order of runEntries
+    } cases[] = {
+        {"MAME game, AlterMAME 1", 0, false, false, {"PopupPlayGame", "PopupAutoRunGameAlterMAME", "PopupRunGameWithAlterMAME"}},
+        {"MAME game, both builds", 0, true, false,
+         {"PopupPlayGame", "PopupAutoRunGameAlterMAME", "PopupRunGameWithAlterMAME", "PopupAutoRunGameAlterMAME2",
+          "PopupRunGameWithAlterMAME2"}},
+        {"software-list game, both builds", 2, true, false,
+         {"PopupPlayGame", "PopupMachineToRunGame", "PopupAutoRunGameAlterMAME", "PopupRunGameWithAlterMAME",
+          "PopupAutoRunGameAlterMAME2", "PopupRunGameWithAlterMAME2"}},
+        // Both console AlterMAME entries follow the first build's version.
+        {"console game, AlterMAME 1", 3, false, false,
+         {"PopupEnableAutoRunCustomGamesWithMAME", "PopupMachineToRunGame", "PopupRunConsoleComputerGameWithMAME",
+          "PopupRunConsoleComputerGameWithAlterMAME1", "PopupRunConsoleComputerGameWithAlterMAME2"}},
+        {"console game with MAME, both builds", 3, true, true,
+         {"PopupEnableAutoRunCustomGamesWithMAME", "PopupPlayGame", "PopupMachineToRunGame", "PopupAutoRunGameAlterMAME",
+          "PopupRunGameWithAlterMAME", "PopupAutoRunGameAlterMAME2", "PopupRunGameWithAlterMAME2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        main->State.Registry.AlterMameFile[2] = c.alter2 ? dir.filePath("alt2/mame") : QString();
+        main->State.Settings.Main.EnableAutoRunConsoleComputerGamesWithMAME = c.consoleWithMame ? 1 : 0;
+        Select(c.item);
+        QMenu *menu = OpenedGamesPopup(*main);
+        QStringList shown, greyed;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            if (runEntries.contains(a->objectName()))
+                shown << a->objectName();
+            if (!a->isEnabled() && !GreyedByRule(a->objectName()))
+                greyed << a->objectName();
+        }
+        std::sort(shown.begin(), shown.end(), [&](const QString &x, const QString &y) { return runEntries.indexOf(x) < runEntries.indexOf(y); });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(greyed.isEmpty()) << "greyed with no rule: " << greyed.join(", ").toStdString();
+        // The Down key walks every entry that can be chosen, the checks included.
+        QStringList visited;
+        for (qsizetype i = 0; i < menu->actions().size(); ++i) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            if (menu->activeAction())
+                visited << menu->activeAction()->objectName();
+        }
+        for (const auto &[name, setting] : checks) {
+            if (c.shown.contains(name)) {
+                EXPECT_TRUE(visited.contains(name)) << name << " skipped by the Down key";
+            }
+        }
+        menu->hide();
+
+        // A click on a check toggles it, and its setting with it; a second puts both back.
+        for (const auto &[name, setting] : checks) {
+            if (!c.shown.contains(name))
+                continue;
+            int &value = main->State.Settings.Main.*setting;
+            const int before = value;
+            for (int click = 1; click <= 2; ++click) {
+                menu = OpenedGamesPopup(*main);
+                QAction *check = main->ActionByName(name);
+                ClickEntry(menu, check);
+                const bool on = (before != 0) != (click == 1);
+                EXPECT_EQ(check->isChecked(), on) << name << " click " << click;
+                EXPECT_EQ(value, on ? 1 : 0) << name << " click " << click;
+                EXPECT_FALSE(menu->isVisible()) << "the click closes the pop-up";
+                menu->hide();
+            }
+        }
+    }
+
+    // "Enable Vexa_ Icons", off, can be switched on (its key too) once the icons folder is set.
+    QAction *icons = main->ActionByName("PopupEnableVexa_Icons");
+    ASSERT_TRUE(icons && !icons->isChecked());
+    for (const QString &folder : {QString(), dir.filePath("icons")}) {
+        main->State.Display.ImageFolders.IconsFolder = folder;
+        OpenedGamesPopup(*main)->hide();
+        EXPECT_EQ(icons->isEnabled(), !folder.isEmpty()) << folder.toStdString();
+    }
+}
+
+// The pop-up's AutoRun checks decide the next run: AlterMAME is tried after a failed MAME run only
+// while its check is on, and a console game runs with MAME once its check is on. The close keeps
+// what the checks say.
+TEST_F(MainRunGameTest, PopupAutoRunChecksTakeEffectAtTheNextRun)
+{
+    const QString folder = QFileInfo(emulator).path();
+    const QString alter = dir.filePath("alt1/mame");
+    Write(alter, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$(dirname \"$0\")/args.txt\"; done\n", true);
+    main->State.Registry.AlterMameFile[1] = alter;
+    main->State.Registry.AlterMameBuild[1] = "0.250";
+    const QString alterArgs = QFileInfo(alter).path() + "/args.txt";
+    Write(folder + "/code", "2");   // MAME fails: required files are missing
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "check on" : "check off");
+        Select(0);
+        QMenu *menu = OpenedGamesPopup(*main);
+        QAction *check = main->ActionByName("PopupAutoRunGameAlterMAME");
+        ASSERT_EQ(check->isChecked(), !on);
+        ClickEntry(menu, check);
+        menu->hide();
+        QFile::remove(alterArgs);
+        MessageBoxAnswers answers;
+        main->RunSelectedGame();
+        EXPECT_EQ(Recorded(), (QStringList{folder, "pacman"}));
+        EXPECT_EQ(QFile::exists(alterArgs), on) << "AlterMAME tried after the failed run";
+        if (on) {
+            EXPECT_EQ(Read(alterArgs), "pacman\n");
+        }
+    }
+
+    const QString roms = dir.filePath("nes roms");
+    AddConsoleGame(*main, roms);
+    Write(folder + "/code", "0");
+    Select(3);
+    QMenu *menu = OpenedGamesPopup(*main);
+    QAction *console = main->ActionByName("PopupEnableAutoRunCustomGamesWithMAME");
+    ASSERT_FALSE(console->isChecked());
+    ClickEntry(menu, console);
+    menu->hide();
+    main->RunSelectedGame();
+    EXPECT_EQ(Recorded(), (QStringList{folder, "nes", "-cart1", roms + "/Super Mario Bros (W).nes"}));
+
+    main->FormCloseQuery();
+    const IniFile settings(GetMainIniFile());
+    EXPECT_EQ(settings.ReadInteger("Preferences", "AutoRunArcadeMAMEWithAlterMAME", -1), 1);
+    EXPECT_EQ(settings.ReadInteger("Preferences", "EnableAutoRunConsoleComputerGamesWithMAME", -1), 1);
 }
 
 TEST_F(MainRunGameTest, ConsoleGameRunsWithMameFromItsGamesFolder)

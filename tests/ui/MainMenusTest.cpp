@@ -297,6 +297,62 @@ TEST(MainMenus, SectionShowsItsPicture)
     }
 }
 
+// A titled section of a plain menu is as wide as its whole caption, in the section's own font (a
+// bold system title) and at the large screen's text size, beside a picture or without one, though
+// the menu's commands are shorter: drawn at the menu's own width, the caption loses no pixel to
+// the same menu drawn far wider.
+TEST(MainMenus, SectionCaptionIsNotCut)
+{
+    struct Case {
+        const char *caption;
+        int picture;   // 0: none
+        bool bold;
+        int points;
+    } cases[] = {
+        {"  Nintendo 8-bit", 32, true, 9},
+        {"  Nintendo 8-bit", 48, true, 16},
+        {"  Nintendo Entertainment System / Famicom", 48, true, 16},
+        {"Floppy Disk/Cassette (mount)", 0, false, 16},
+        {"Cartridge", 0, true, 9},
+    };
+    // The caption's own pixels: blue, clearly more than the faint rule after it.
+    const auto captionPixels = [](QMenu &menu, QAction *section) {
+        menu.resize(menu.sizeHint());   // as a pop-up opens: no more than the screen bounds
+        QImage image(menu.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        menu.render(&image);
+        const QRect row = menu.actionGeometry(section);
+        int count = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                count += image.pixelColor(x, y).blue() - image.pixelColor(x, y).red() > 100 ? 1 : 0;
+        return count;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        QMenu menu;
+        menu.setStyle(SectionPictureMenuStyle::Instance());
+        QFont font = menu.font();
+        font.setPointSize(c.points);
+        menu.setFont(font);
+        QPalette palette = menu.palette();
+        palette.setColor(QPalette::Text, QColor(0, 0, 255));
+        menu.setPalette(palette);
+        QPixmap picture(c.picture ? c.picture : 1, c.picture ? c.picture : 1);
+        picture.fill(QColor(230, 40, 40));
+        QAction *section = menu.addSection(c.picture ? QIcon(picture) : QIcon(), QString::fromLatin1(c.caption));
+        QFont sectionFont = section->font();
+        sectionFont.setBold(c.bold);
+        section->setFont(sectionFont);
+        menu.addAction(QStringLiteral("Use Parameter 1"));
+        const int shown = captionPixels(menu, section);
+        menu.setMinimumWidth(menu.width() + 600);
+        const int whole = captionPixels(menu, section);
+        EXPECT_GT(whole, 20) << "the caption is drawn";
+        EXPECT_EQ(shown, whole) << "the caption is cut at the menu's width";
+    }
+}
+
 // An item whose hint is drawn on a second line is tall enough for both lines, also in a menu
 // with small images and in the large mode.
 TEST(MainMenus, HintLineIsNotCut)
