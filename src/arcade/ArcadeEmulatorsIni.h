@@ -42,7 +42,7 @@ struct ArcadeEmulatorsCopy {
     };
     Entry EntryOf(int entry);
     // The system an entry's version is asked as: AlterMAME is a MAME.
-    static int SystemOf(int entry) { return entry >= 9 ? ArcadeSystemMame : entry; }
+    static int SystemOf(int entry) { return entry >= AlterMameEntry1 ? ArcadeSystemMame : entry; }
     // The entry as one comparable text.
     QString EntryText(int entry) const;
 };
