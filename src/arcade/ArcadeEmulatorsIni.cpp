@@ -9,10 +9,30 @@
 
 namespace {
 
-void DeleteKeys(IniFile &ini, const QString &section, std::initializer_list<const char *> keys)
+// Where an entry of the setup is kept in "emulators.ini": a system's section, or AlterMAME's keys
+// in MAME's; no build key for an emulator other than a MAME.
+struct EmulatorsIniKeys {
+    QString section;
+    QString file, version, date, build;
+};
+
+EmulatorsIniKeys EmulatorsIniKeysOf(int entry)
 {
-    for (const char *k : keys)
-        ini.DeleteKey(section, QLatin1String(k));
+    if (entry >= AlterMameEntry1) {
+        const QString prefix = entry == AlterMameEntry1 ? QStringLiteral("emu_AlterMAME") : QStringLiteral("emu_AlterMAME2");
+        return {ArcadeSystemKey(ArcadeSystemMame), prefix + QStringLiteral("File"), prefix + QStringLiteral("Version"),
+                prefix + QStringLiteral("DateTime"), prefix + QStringLiteral("Build")};
+    }
+    return {ArcadeSystemKey(entry), QStringLiteral("emu_FileName"), QStringLiteral("emu_VersionInfo"),
+            QStringLiteral("emu_DateTime"), IsMameLikeArcadeSystem(entry) ? QStringLiteral("emu_Build") : QString()};
+}
+
+void DeleteVersionKeys(IniFile &ini, const EmulatorsIniKeys &keys)
+{
+    ini.DeleteKey(keys.section, keys.version);
+    ini.DeleteKey(keys.section, keys.date);
+    if (!keys.build.isEmpty())
+        ini.DeleteKey(keys.section, keys.build);
 }
 
 } // namespace
@@ -30,6 +50,8 @@ ArcadeEmulatorsCopy ArcadeEmulatorsCopy::From(const ArcadeEmulatorRegistry &r)
     c.alterVersion = r.AlterMameVersion;
     c.alterBuild = r.AlterMameBuild;
     c.alterDate = r.AlterMameDate;
+    c.versionFile = c.file;
+    c.alterVersionFile = c.alterFile;
     return c;
 }
 
@@ -49,6 +71,16 @@ void ArcadeEmulatorsCopy::ApplyTo(ArcadeEmulatorRegistry &r) const
         r.AlterMameBuild[size_t(a)] = found ? alterBuild[size_t(a)] : QString();
         r.AlterMameDate[size_t(a)] = found ? alterDate[size_t(a)] : -1;
     }
+}
+
+ArcadeEmulatorsCopy::Entry ArcadeEmulatorsCopy::EntryOf(int entry)
+{
+    if (entry >= AlterMameEntry1) {
+        const size_t a = size_t(entry - AlterMameEntry1 + 1);
+        return {alterFile[a], alterVersion[a], &alterBuild[a], alterDate[a], alterVersionFile[a]};
+    }
+    const size_t s = size_t(entry);
+    return {file[s], version[s], IsMameLikeArcadeSystem(entry) ? &Build(entry) : nullptr, date[s], versionFile[s]};
 }
 
 QString ArcadeEmulatorsCopy::EntryText(int entry) const
@@ -82,76 +114,55 @@ ArcadeEmulatorsSaveResult SaveArcadeEmulatorsSetup(ArcadeEmulatorsCopy &edited, 
     IniFile ini(iniFile);
     const QByteArray before = ini.ToText();
 
-    for (int s = 1; s < ArcadeSystemCount; ++s) {
-        const QString section = ArcadeSystemKey(s);
-        const QString &exe = edited.file[size_t(s)];
-        const bool mameLike = IsMameLikeArcadeSystem(s);
-        if (!IsExistingFile(exe)) {
-            DeleteKeys(ini, section, {"emu_FileName", "emu_VersionInfo", "emu_DateTime"});
-            if (mameLike)
-                DeleteKeys(ini, section, {"emu_ListXML", "emu_Build"});
+    for (int entry = 1; entry <= AlterMameEntry2; ++entry) {
+        const EmulatorsIniKeys keys = EmulatorsIniKeysOf(entry);
+        const ArcadeEmulatorsCopy::Entry e = edited.EntryOf(entry);
+        const bool system = entry < ArcadeSystemCount;
+        if (!IsExistingFile(e.file)) {
+            ini.DeleteKey(keys.section, keys.file);
+            DeleteVersionKeys(ini, keys);
+            if (system && IsMameLikeArcadeSystem(entry))
+                ini.DeleteKey(keys.section, QStringLiteral("emu_ListXML"));
             continue;
         }
-        const bool stored = ini.ValueExists(section, QStringLiteral("emu_FileName"));
-        if (stored && edited.EntryText(s) == original.EntryText(s))
+        if (ini.ValueExists(keys.section, keys.file) && edited.EntryText(entry) == original.EntryText(entry))
             continue;
-        if (mameLike && hooks.ensureIni)
-            hooks.ensureIni(exe, s);
-        const qint32 date = hooks.fileDate ? hooks.fileDate(exe) : edited.date[size_t(s)];
-        // What the window already had of this very file (its date unchanged since) stays when the
-        // emulator gives no answer now, say while another question to it is still awaited.
-        bool known = IsKnownStoredVersion(edited.version[size_t(s)], mameLike ? edited.Build(s) : QString(), mameLike)
-            && edited.date[size_t(s)] == date && date != -1;
+        if (system && IsMameLikeArcadeSystem(entry) && hooks.ensureIni)
+            hooks.ensureIni(e.file, entry);
+        const qint32 date = hooks.fileDate ? hooks.fileDate(e.file) : e.date;
+        // What the window already had of this very file (the same path, its date unchanged since)
+        // stays when the emulator gives no answer now, say while another question to it is still
+        // awaited; a version of the file the entry named before is none of this one's.
+        bool known = IsKnownStoredVersion(e.version, e.build ? *e.build : QString(), bool(e.build))
+            && e.versionFile == e.file && e.date == date && date != -1;
         if (hooks.detect) {
-            const EmulatorVersionInfo info = hooks.detect(s, exe, EmulatorWait::WithinLimit);
+            const EmulatorVersionInfo info = hooks.detect(ArcadeEmulatorsCopy::SystemOf(entry), e.file, EmulatorWait::WithinLimit);
             if (info.Known) {
-                edited.version[size_t(s)] = info.VersionText;
-                if (mameLike)
-                    edited.Build(s) = info.Build;
+                e.version = info.VersionText;
+                if (e.build)
+                    *e.build = info.Build;
             }
             known = known || info.Known;
         }
         if (!known) {
-            edited.version[size_t(s)].clear();
-            if (mameLike)
-                edited.Build(s).clear();
+            e.version.clear();
+            if (e.build)
+                e.build->clear();
         }
         if (hooks.fileDate)
-            edited.date[size_t(s)] = known ? date : -1;
-        ini.WriteString(section, QStringLiteral("emu_FileName"), exe);
+            e.date = known ? date : -1;
+        e.versionFile = e.file;
+        ini.WriteString(keys.section, keys.file, e.file);
         // A version the emulator did not give is no fact: its keys stay out, and the next start
         // asks again (or the window stores the answer when it comes).
         if (!known) {
-            DeleteKeys(ini, section, {"emu_VersionInfo", "emu_DateTime", "emu_Build"});
+            DeleteVersionKeys(ini, keys);
             continue;
         }
-        ini.WriteString(section, QStringLiteral("emu_VersionInfo"), edited.version[size_t(s)]);
-        ini.WriteInteger(section, QStringLiteral("emu_DateTime"), edited.date[size_t(s)]);
-        if (mameLike)
-            ini.WriteString(section, QStringLiteral("emu_Build"), edited.Build(s));
-    }
-
-    const QString mame = ArcadeSystemKey(ArcadeSystemMame);
-    for (int a = 1; a <= 2; ++a) {
-        const QString prefix = a == 1 ? QStringLiteral("emu_AlterMAME") : QStringLiteral("emu_AlterMAME2");
-        const size_t i = size_t(a);
-        if (!IsExistingFile(edited.alterFile[i])) {
-            for (const char *k : {"File", "Version", "DateTime", "Build"})
-                ini.DeleteKey(mame, prefix + QLatin1String(k));
-            continue;
-        }
-        const bool stored = ini.ValueExists(mame, prefix + QStringLiteral("File"));
-        if (stored && edited.EntryText(8 + a) == original.EntryText(8 + a))
-            continue;
-        ini.WriteString(mame, prefix + QStringLiteral("File"), edited.alterFile[i]);
-        if (!IsKnownStoredVersion(edited.alterVersion[i], edited.alterBuild[i], true)) {
-            for (const char *k : {"Version", "DateTime", "Build"})
-                ini.DeleteKey(mame, prefix + QLatin1String(k));
-            continue;
-        }
-        ini.WriteString(mame, prefix + QStringLiteral("Version"), edited.alterVersion[i]);
-        ini.WriteInteger(mame, prefix + QStringLiteral("DateTime"), edited.alterDate[i]);
-        ini.WriteString(mame, prefix + QStringLiteral("Build"), edited.alterBuild[i]);
+        ini.WriteString(keys.section, keys.version, e.version);
+        ini.WriteInteger(keys.section, keys.date, e.date);
+        if (e.build)
+            ini.WriteString(keys.section, keys.build, *e.build);
     }
 
     result.changed = ini.ToText() != before;

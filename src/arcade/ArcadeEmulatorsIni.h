@@ -20,6 +20,10 @@ struct ArcadeEmulatorsCopy {
     std::array<QString, 3> alterVersion;
     std::array<QString, 3> alterBuild;
     std::array<qint32, 3> alterDate{-1, -1, -1};
+    // The executable each entry's version, build and date belong to (the one asked for them): a
+    // path typed since names another file, of which nothing is known.
+    std::array<QString, ArcadeSystemCount> versionFile;
+    std::array<QString, 3> alterVersionFile;
 
     static ArcadeEmulatorsCopy From(const ArcadeEmulatorRegistry &registry);
     // The executables, versions, dates and builds go back into the registry; AlterMAME entries
@@ -27,7 +31,19 @@ struct ArcadeEmulatorsCopy {
     void ApplyTo(ArcadeEmulatorRegistry &registry) const;
 
     QString &Build(int system) { return system == ArcadeSystemHbmame ? hbmameBuild : mameBuild; }
-    // The entry of a system (1..8) or, as 9 and 10, of AlterMAME 1 and 2, as one comparable text.
+
+    // One entry: a system (1..8) or, as 9 and 10, AlterMAME 1 and 2; its build only for a MAME.
+    struct Entry {
+        QString &file;
+        QString &version;
+        QString *build;
+        qint32 &date;
+        QString &versionFile;
+    };
+    Entry EntryOf(int entry);
+    // The system an entry's version is asked as: AlterMAME is a MAME.
+    static int SystemOf(int entry) { return entry >= AlterMameEntry1 ? ArcadeSystemMame : entry; }
+    // The entry as one comparable text.
     QString EntryText(int entry) const;
 };
 
@@ -44,14 +60,13 @@ struct ArcadeEmulatorsSaveResult {
     bool readOnly = false;    // the file is read-only and was left as it is
 };
 
-// Ok of the emulators setup: entries whose executable exists and that changed since the window
-// opened are probed again (version, build, date) and their keys written. A probe that gives no
-// version (not answered in time, failed, no version in its answer) keeps what the window had of
-// that very file (a known version, its date the file's); without that, the version, date and build
-// keys are left out and cleared in `edited`. The same for an AlterMAME entry whose version is not
-// known. Entries without an existing executable have their keys deleted; unchanged
-// entries keep their keys as stored. The file is written only when something in it changed and it
-// is not read-only.
+// Ok of the emulators setup: entries (AlterMAME 1 and 2 included) whose executable exists and that
+// changed since the window opened are probed again (version, build, date) and their keys written.
+// A probe that gives no version (not answered in time, failed, no version in its answer) keeps what
+// the window had of that very file (a known version given for the same path, its date the file's);
+// without that, the version, date and build keys are left out and cleared in `edited`. Entries
+// without an existing executable have their keys deleted; unchanged entries keep their keys as
+// stored. The file is written only when something in it changed and it is not read-only.
 ArcadeEmulatorsSaveResult SaveArcadeEmulatorsSetup(ArcadeEmulatorsCopy &edited, const ArcadeEmulatorsCopy &original,
                                                   const QString &iniFile, const ArcadeEmulatorsSaveHooks &hooks = {});
 

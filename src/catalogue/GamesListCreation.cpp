@@ -716,7 +716,10 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     settings.ArcadeSystem = system;
     settings.Version = version;
     settings.Title = ArcadeSystemTitle(system);
-    settings.EmulatorVersion = ctx.Registry.EmulatorVersion[size_t(system)];
+    // The list's header names only a version the emulator gave: this answer, or the one stored for
+    // this very file; what is stored of another (or no version) is none of this list's.
+    const bool storedIsThisFiles = !replaced && IsKnownStoredVersion(versionText, build, true);
+    settings.EmulatorVersion = detected.Known || storedIsThisFiles ? versionText : QString();
     settings.AddDeviceSetsWithNoRoms = hooks.AddDeviceSetsWithNoRoms && hooks.AddDeviceSetsWithNoRoms();
     settings.OutputFolder = staging;
     settings.ListFolder = folder;

@@ -397,12 +397,13 @@ QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry, const Version
         const qint32 date = FileDosDateTime(file);
         if (date == -1)
             return std::nullopt;
-        EmulatorWait wait = replaced;
-        if (date == storedDate) {
-            if (IsKnownStoredVersion(version, build, IsMameLikeArcadeSystem(system)))
-                return std::nullopt;
-            wait = EmulatorWait::NotAtAll;   // the start is not held for a version it lacked before
-        }
+        const bool storedKnown = IsKnownStoredVersion(version, build, IsMameLikeArcadeSystem(system));
+        if (date == storedDate && storedKnown)
+            return std::nullopt;
+        // Only a version given for another file is worth holding the start for: where none is
+        // stored (no date either, as after an Ok the emulator did not answer), nothing wrong shows
+        // meanwhile.
+        const EmulatorWait wait = date != storedDate && storedKnown ? replaced : EmulatorWait::NotAtAll;
         EmulatorVersionInfo info = detect(system, file, wait);
         if (!info.Known)
             return std::nullopt;

@@ -106,9 +106,9 @@ void ProbeMissingMameBuilds(ArcadeEmulatorRegistry &registry);
 
 // The start-up check, entries 1..8 and, as 9 and 10, AlterMAME 1 and 2. Where an executable's date
 // is known and differs from the stored one, the version is asked (waiting as `replaced` says); where
-// the stored version is not one the emulator gave, it is asked again without waiting. Only a known
-// answer is stored, with the date and build (one not known keeps what was stored, so that the next
-// check asks again). Returns the entries that changed.
+// no version the emulator gave is stored (none at all included), it is asked without waiting. Only
+// a known answer is stored, with the date and build (one not known keeps what was stored, so that
+// the next check asks again). Returns the entries that changed.
 using VersionDetector = std::function<EmulatorVersionInfo(int system, const QString &exePath, EmulatorWait wait)>;
 QList<int> CheckEmulatorVersions(ArcadeEmulatorRegistry &registry, const VersionDetector &detect = DetectEmulatorVersion,
                                  EmulatorWait replaced = EmulatorWait::WithinLimit);

@@ -79,17 +79,15 @@ TEST(ArcadeEmulatorsIni, UnchangedEntriesKeepTheirKeys)
     ArcadeEmulatorsCopy edited = original;
     edited.file[6] = dice;
     edited.alterFile[1] = alt;
-    edited.alterVersion[1] = "MAME v0.200";
-    edited.alterBuild[1] = "0.200";
-    edited.alterDate[1] = 9;
     SaveArcadeEmulatorsSetup(edited, original, ini, probe.Hooks());
-    EXPECT_EQ(probe.probed, QStringList{"dice"});
+    EXPECT_EQ(probe.probed, (QStringList{"dice", "mame0200"})) << "a new AlterMAME is asked as a MAME";
     const IniFile out(ini);
     EXPECT_EQ(out.ReadString("MAME", "emu_VersionInfo", ""), "MAME v0.251 (stored)");
     EXPECT_EQ(out.ReadString("DICE", "emu_VersionInfo", ""), "Emu v1.6");
     EXPECT_EQ(out.ReadString("MAME", "emu_AlterMAMEFile", ""), alt);
-    EXPECT_EQ(out.ReadString("MAME", "emu_AlterMAMEBuild", ""), "0.200");
-    EXPECT_EQ(out.ReadInteger("MAME", "emu_AlterMAMEDateTime", 0), 9);
+    EXPECT_EQ(out.ReadString("MAME", "emu_AlterMAMEVersion", ""), "Emu v1.1");
+    EXPECT_EQ(out.ReadString("MAME", "emu_AlterMAMEBuild", ""), "0.251");
+    EXPECT_EQ(out.ReadInteger("MAME", "emu_AlterMAMEDateTime", 0), 1234);
 
     // A newly chosen MAME gets its option file made sure of and is probed.
     probe.probed.clear();
@@ -104,54 +102,92 @@ TEST(ArcadeEmulatorsIni, UnchangedEntriesKeepTheirKeys)
 
 // Ok with an emulator that gives no version now (not answered in time, its run failed, no version
 // in its answer) stores its executable alone, with no version, date or build, unless the window had
-// a version of that very file already (its date the file's), which is kept. An AlterMAME whose
-// version is not known has its executable stored alone too.
+// a version of that very file already (given for the same path, its date the file's), which is kept;
+// a version of the file the entry named before is none of it, whatever its date. The same for MAME,
+// another emulator and both AlterMAME builds.
 TEST(ArcadeEmulatorsIni, OkStoresNoVersionTheEmulatorDidNotGive)
 {
+    enum class Stored { None, Answer, Window };
     struct Row {
         const char *what;
-        const char *windowVersion, *windowBuild;
+        const char *windowVersion;   // "%1" is "MAME" or the emulator's name, "%2" a text it did not give
+        const char *windowBuild;     // a MAME's
+        bool givenForThisFile;       // else for the file the entry named before
         qint32 windowDate;
         bool answers;
-        QStringList keys;   // after emu_FileName
+        Stored stored;
     };
-    const QStringList answered{"emu_VersionInfo=MAME v0.251 (now)", "emu_DateTime=1234", "emu_Build=0.251"};
-    const QStringList window{"emu_VersionInfo=MAME v0.251 (window)", "emu_DateTime=1234", "emu_Build=0.251"};
     const Row rows[] = {
-        {"it answers", "", "", -1, true, answered},
-        {"no answer, nothing known", "", "", -1, false, {}},
-        {"no answer, the window had this file's version", "MAME v0.251 (window)", "0.251", 1234, false, window},
-        {"no answer, the window's version is of another file", "MAME v0.251 (window)", "0.251", 99, false, {}},
-        {"no answer, a version without its build", "MAME (Dec 17 2026)", "", 1234, false, {}},
+        {"it answers", "", "", false, -1, true, Stored::Answer},
+        {"no answer, nothing known", "", "", false, -1, false, Stored::None},
+        {"no answer, the window had this file's version", "%1 v0.251 (window)", "0.251", true, 1234, false, Stored::Window},
+        {"no answer, this file's version of another date", "%1 v0.251 (window)", "0.251", true, 99, false, Stored::None},
+        {"no answer, the version of the file named before, of this one's date", "%1 v0.251 (window)", "0.251", false, 1234,
+         false, Stored::None},
+        {"no answer, a version the emulator did not give", "%2", "", true, 1234, false, Stored::None},
     };
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.what);
-        QTemporaryDir dir;
-        const QString ini = dir.filePath("emulators.ini");
-        const QString mame = dir.filePath("mame/mame"), alter = dir.filePath("alter/mame");
-        WriteFile(mame, "x");
-        WriteFile(alter, "x");
-        WriteFile(ini, "[MAME]\r\nemu_FileName=/old/mame\r\nemu_VersionInfo=MAME v0.200\r\nemu_DateTime=5\r\nemu_Build=0.200\r\n");
-        ArcadeEmulatorsCopy original;
-        original.file[1] = "/old/mame";
-        ArcadeEmulatorsCopy edited = original;
-        edited.file[1] = mame;
-        edited.version[1] = r.windowVersion;
-        edited.mameBuild = r.windowBuild;
-        edited.date[1] = r.windowDate;
-        edited.alterFile[1] = alter;
-        edited.alterVersion[1] = "MAME (Dec 17 2026)";
-        edited.alterDate[1] = 1234;
-        ArcadeEmulatorsSaveHooks hooks;
-        hooks.detect = [&r](int, const QString &, EmulatorWait) {
-            return r.answers ? EmulatorVersionInfo{"MAME v0.251 (now)", "0.251"} : EmulatorVersionInfo{"", "", false};
-        };
-        hooks.fileDate = [](const QString &) { return qint32(1234); };
-        SaveArcadeEmulatorsSetup(edited, original, ini, hooks);
-        EXPECT_EQ(IniFile(ini).ReadSectionValues("MAME"), QStringList{"emu_FileName=" + mame} + r.keys
-                                                              + QStringList{"emu_AlterMAMEFile=" + alter});
-        EXPECT_EQ(edited.date[1], r.keys.isEmpty() ? -1 : 1234) << "the window's copy holds no date without a version";
-        EXPECT_EQ(edited.mameBuild, r.keys.isEmpty() ? "" : "0.251");
+    struct EntryKeys {
+        int entry;
+        const char *name, *notGiven, *section, *file, *version, *date, *build;
+    };
+    const EntryKeys entries[] = {
+        {ArcadeSystemMame, "MAME", "MAME (Dec 17 2026)", "MAME", "emu_FileName", "emu_VersionInfo", "emu_DateTime", "emu_Build"},
+        {ArcadeSystemSupermodel, "Supermodel", "Unknown", "SupermodelSEGAModel3", "emu_FileName", "emu_VersionInfo",
+         "emu_DateTime", nullptr},
+        {AlterMameEntry1, "MAME", "MAME (Dec 17 2026)", "MAME", "emu_AlterMAMEFile", "emu_AlterMAMEVersion",
+         "emu_AlterMAMEDateTime", "emu_AlterMAMEBuild"},
+        {AlterMameEntry2, "MAME", "MAME (Dec 17 2026)", "MAME", "emu_AlterMAME2File", "emu_AlterMAME2Version",
+         "emu_AlterMAME2DateTime", "emu_AlterMAME2Build"},
+    };
+    for (const EntryKeys &k : entries) {
+        for (const Row &r : rows) {
+            SCOPED_TRACE(std::string(r.what) + ", entry " + std::to_string(k.entry));
+            QTemporaryDir dir;
+            const QString ini = dir.filePath("emulators.ini"), exe = dir.filePath("new/emulator");
+            WriteFile(exe, "x");
+            const QString old = dir.filePath("old/emulator");
+            WriteFile(old, "x");
+            const QString oldVersion = QString::fromLatin1(k.name) + " v0.200 (old)";
+            WriteFile(ini, QByteArray("[") + k.section + "]\r\n" + k.file + "=" + old.toUtf8() + "\r\n" + k.version + "="
+                               + oldVersion.toUtf8() + "\r\n" + k.date + "=1234\r\n"
+                               + (k.build ? QByteArray(k.build) + "=0.200\r\n" : QByteArray()));
+            ArcadeEmulatorsCopy original;
+            const ArcadeEmulatorsCopy::Entry o = original.EntryOf(k.entry);
+            o.file = o.versionFile = old;
+            o.version = oldVersion;
+            o.date = 1234;
+            if (o.build)
+                *o.build = "0.200";
+            ArcadeEmulatorsCopy edited = original;
+            const ArcadeEmulatorsCopy::Entry e = edited.EntryOf(k.entry);
+            e.file = exe;
+            e.version = QString::fromLatin1(r.windowVersion).replace("%1", k.name).replace("%2", k.notGiven);
+            if (e.build)
+                *e.build = r.windowBuild;
+            e.date = r.windowDate;
+            e.versionFile = r.givenForThisFile ? exe : old;
+            ArcadeEmulatorsSaveHooks hooks;
+            hooks.detect = [&r, &k](int system, const QString &, EmulatorWait) {
+                EXPECT_EQ(system, k.build ? ArcadeSystemMame : ArcadeSystemSupermodel) << "asked as its emulator";
+                if (!r.answers)
+                    return EmulatorVersionInfo::NotKnown();
+                return EmulatorVersionInfo{QString::fromLatin1(k.name) + " v0.251 (now)", k.build ? "0.251" : ""};
+            };
+            hooks.fileDate = [](const QString &) { return qint32(1234); };
+            SaveArcadeEmulatorsSetup(edited, original, ini, hooks);
+            QStringList keys{QString::fromLatin1(k.file) + "=" + exe};
+            if (r.stored != Stored::None) {
+                keys << QString::fromLatin1(k.version) + "=" + k.name + " v0.251 " + (r.stored == Stored::Answer ? "(now)" : "(window)")
+                     << QString::fromLatin1(k.date) + "=1234";
+                if (k.build)
+                    keys << QString::fromLatin1(k.build) + "=0.251";
+            }
+            EXPECT_EQ(IniFile(ini).ReadSectionValues(k.section), keys);
+            EXPECT_EQ(e.date, r.stored == Stored::None ? -1 : 1234) << "the window's copy holds no date without a version";
+            if (e.build) {
+                EXPECT_EQ(*e.build, r.stored == Stored::None ? "" : "0.251");
+            }
+        }
     }
 }
 

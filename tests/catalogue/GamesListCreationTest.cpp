@@ -13,6 +13,7 @@
 #include "common/ChildProcessChecks.h"
 #include "common/RecordedMessages.h"
 #include "common/RefusedSystemCalls.h"
+#include "common/StandInEmulators.h"
 #include "common/TestFiles.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <signal.h>
@@ -226,6 +228,9 @@ TEST(GamesListCreation, BadEmulatorRunsLeaveTheOldListAsItWas)
 // its list is made: the list's header, the registry and emulators.ini name the executable that
 // made the list, so that no stale or empty version outlives it (the start-up check looks again
 // only when the date changes, and this date is the new one).
+// The list's header names the version of the MAME that made it: the one it gives now, else the one
+// stored for this very executable; a MAME that has not answered -help (yet) leaves no other text there
+// (another file's version, an "Unknown", a text without its build), and nothing of it is stored.
 TEST(GamesListCreation, TheListNamesTheVersionOfTheMameThatMadeIt)
 {
     const struct {
@@ -241,31 +246,45 @@ TEST(GamesListCreation, TheListNamesTheVersionOfTheMameThatMadeIt)
         {"not found before", true, "Unknown", "", true},
         {"stored by an older copy without its build", true, "MAME (Dec 17 2026)", "", true},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        CreationFixture f;
-        qputenv("ZV_FAKE_MODE", "good");
-        const QString ini = GetEmulatorsIniFile();
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
-        WriteFile(ini, "[MAME]\r\nemu_FileName=" + f.exe.toUtf8() + "\r\n");
-        f.registry.EmulatorVersion[1] = QString::fromLatin1(c.stored);
-        f.registry.MameBuild = QString::fromLatin1(c.build);
-        if (!c.sameDate)
-            f.registry.EmulatorDate[1] = 0x21210000;   // a day in 1996
-        const QString detected = DetectEmulatorVersion(1, f.exe).VersionText;
-        ASSERT_TRUE(detected.contains(QLatin1String("0.251"))) << detected.toStdString();
-        const QString expected = c.readAgain ? detected : QString::fromLatin1(c.stored);
+    for (const bool answers : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (answers ? "" : ", -help not answered"));
+            CreationFixture f;
+            qputenv("ZV_FAKE_MODE", "good");
+            std::optional<AskTimeLimitScope> limits;
+            if (!answers) {
+                qputenv("ZV_FAKE_HELP_AFTER", "-never");   // silent until the question is given up
+                limits.emplace(1000, 2000);
+            }
+            const QString ini = GetEmulatorsIniFile();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+            WriteFile(ini, "[MAME]\r\nemu_FileName=" + f.exe.toUtf8() + "\r\n");
+            f.registry.EmulatorVersion[1] = QString::fromLatin1(c.stored);
+            f.registry.MameBuild = QString::fromLatin1(c.build);
+            if (!c.sameDate)
+                f.registry.EmulatorDate[1] = 0x21210000;   // a day in 1996
+            const qint32 storedDate = f.registry.EmulatorDate[1];
+            const QString detected = answers ? DetectEmulatorVersion(1, f.exe).VersionText : QString();
+            if (answers) {
+                ASSERT_TRUE(detected.contains(QLatin1String("0.251"))) << detected.toStdString();
+            }
+            const QString header = !c.readAgain ? QString::fromLatin1(c.stored) : detected;
+            const QString kept = answers ? header : QString::fromLatin1(c.stored);
 
-        ASSERT_TRUE(CreateArcadeGamesList(f.context, 1));
-        EXPECT_TRUE(ReadFile(f.games + "mame.zv").startsWith("[info_file]\r\ndescription=MAME Games List\r\nversion="
-                                                             + expected.toUtf8() + "\r\n"))
-            << ReadFile(f.games + "mame.zv").left(80).toStdString();
-        EXPECT_EQ(f.registry.EmulatorVersion[1], expected);
-        EXPECT_EQ(f.registry.EmulatorDate[1], FileDosDateTime(f.exe));
-        const IniFile saved(ini);
-        EXPECT_EQ(saved.ReadString(QStringLiteral("MAME"), QStringLiteral("emu_VersionInfo"), QStringLiteral("(none)")),
-                  c.readAgain ? expected : QStringLiteral("(none)"));
-        EXPECT_EQ(saved.ReadString(QStringLiteral("MAME"), QStringLiteral("emu_FileName"), QString()), f.exe);
+            ASSERT_TRUE(CreateArcadeGamesList(f.context, 1));
+            EXPECT_TRUE(ReadFile(f.games + "mame.zv").startsWith("[info_file]\r\ndescription=MAME Games List\r\nversion="
+                                                                 + header.toUtf8() + "\r\n"))
+                << ReadFile(f.games + "mame.zv").left(80).toStdString();
+            EXPECT_EQ(f.registry.EmulatorVersion[1], kept);
+            EXPECT_EQ(f.registry.EmulatorDate[1], answers ? FileDosDateTime(f.exe) : storedDate);
+            const IniFile saved(ini);
+            EXPECT_EQ(saved.ReadString(QStringLiteral("MAME"), QStringLiteral("emu_VersionInfo"), QStringLiteral("(none)")),
+                      answers && c.readAgain ? header : QStringLiteral("(none)"));
+            EXPECT_EQ(saved.ReadString(QStringLiteral("MAME"), QStringLiteral("emu_FileName"), QString()), f.exe);
+            if (!answers) {
+                EXPECT_TRUE(ChildProcessChecks::WaitFor([&f] { return EmulatorGaveNoAnswer(f.exe); }));
+            }
+        }
     }
 }
 

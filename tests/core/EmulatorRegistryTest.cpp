@@ -155,6 +155,54 @@ TEST(EmulatorsIni, LoadCheckAndSaveVersions)
     EXPECT_EQ(saved.ReadInteger("Daphne", "emu_DateTime", 0), 77);
 }
 
+// The start is held (within the limit) only to replace a version given for another file, its date
+// not the executable's; where no version the emulator gave is stored (none at all, no date either,
+// as after a setup's Ok the emulator did not answer; one it did not give), it is asked without
+// waiting. MAME and AlterMAME alike.
+TEST(EmulatorsIni, TheStartWaitsOnlyToReplaceAVersionGivenForAnotherFile)
+{
+    enum class Asked { Not, Waiting, WithoutWaiting };
+    const struct {
+        const char *what;
+        const char *version, *build;
+        bool thisDate;   // else another date, or none where `noDate`
+        bool noDate;
+        Asked asked;
+    } rows[] = {
+        {"a known version of this file", "MAME v0.250 (stored)", "0.250", true, false, Asked::Not},
+        {"a known version of another file", "MAME v0.250 (stored)", "0.250", false, false, Asked::Waiting},
+        {"nothing stored, no date", "", "", false, true, Asked::WithoutWaiting},
+        {"nothing stored, another date", "", "", false, false, Asked::WithoutWaiting},
+        {"a version it did not give, this date", "MAME (Dec 17 2026)", "", true, false, Asked::WithoutWaiting},
+        {"a version it did not give, another date", "MAME (Dec 17 2026)", "", false, false, Asked::WithoutWaiting},
+    };
+    QTemporaryDir dir;
+    const QString exe = dir.path() + "/mame";
+    WriteLookedUpFile(exe, "x", true);
+    const qint32 date = FileDosDateTime(exe);
+    for (const int entry : {int(ArcadeSystemMame), AlterMameEntry1}) {
+        for (const auto &r : rows) {
+            SCOPED_TRACE(std::string(r.what) + ", entry " + std::to_string(entry));
+            ArcadeEmulatorRegistry reg;
+            const bool alter = entry == AlterMameEntry1;
+            (alter ? reg.AlterMameFile[1] : reg.EmulatorFile[1]) = exe;
+            (alter ? reg.AlterMameVersion[1] : reg.EmulatorVersion[1]) = r.version;
+            (alter ? reg.AlterMameBuild[1] : reg.MameBuild) = r.build;
+            (alter ? reg.AlterMameDate[1] : reg.EmulatorDate[1]) = r.noDate ? -1 : r.thisDate ? date : date - 2;
+            QList<EmulatorWait> waits;
+            const auto detect = [&waits](int, const QString &, EmulatorWait wait) {
+                waits << wait;
+                return EmulatorVersionInfo::NotKnown();
+            };
+            EXPECT_TRUE(CheckEmulatorVersions(reg, detect).isEmpty()) << "nothing of an unanswered question is stored";
+            const QList<EmulatorWait> expected = r.asked == Asked::Not       ? QList<EmulatorWait>{}
+                                               : r.asked == Asked::Waiting ? QList<EmulatorWait>{EmulatorWait::WithinLimit}
+                                                                           : QList<EmulatorWait>{EmulatorWait::NotAtAll};
+            EXPECT_EQ(waits, expected);
+        }
+    }
+}
+
 TEST(EmulatorPaths, ResolveRules)
 {
     ArcadeEmulatorRegistry reg;

@@ -228,13 +228,14 @@ TEST(MainLifecycle, AStartWithASlowMameScriptStoresItsVersionOnceItAnswers)
 // build, the "Unknown" of a Supermodel whose answer was cut) is asked again at the start, though the
 // executable's date is the one stored, without holding the start for it, and is corrected once
 // the answer comes; a launcher whose emulator failed to run before and has been mended since (the
-// launcher itself untouched) too.
+// launcher itself untouched) too, and an executable stored alone (no version, no date), as a
+// setup's Ok leaves one that did not answer.
 TEST(MainLifecycle, AStartAsksAgainForAVersionAnOlderCopyStoredWithoutItsAnswer)
 {
     const struct {
         const char *what;
         int system;
-        const char *stored;   // the keys an older copy wrote beside emu_FileName and emu_DateTime
+        const char *stored;   // the keys an older copy wrote beside emu_FileName (and emu_DateTime, where any)
         const char *answer;   // the emulator's answer to its version question, after 6 seconds
         const char *corrected;
     } cases[] = {
@@ -245,6 +246,7 @@ TEST(MainLifecycle, AStartAsksAgainForAVersionAnOlderCopyStoredWithoutItsAnswer)
          "emu_VersionInfo=Supermodel: A Sega Model 3 Arcade Emulator v0.3a-WIP ("},
         {"a mended MAME whose run failed before", ArcadeSystemMame, "emu_VersionInfo=MAME (Dec 17 2026)\r\nemu_Build=\r\n",
          "-help) echo 'MAME v0.251 (mame0251)';;", "emu_Build=0.251"},
+        {"a MAME stored alone", ArcadeSystemMame, "", "-help) sleep 6; echo 'MAME v0.251 (mame0251)';;", "emu_Build=0.251"},
     };
     const AskTimeLimitScope limits(4000, 20000);
     for (const auto &c : cases) {
@@ -261,8 +263,10 @@ TEST(MainLifecycle, AStartAsksAgainForAVersionAnOlderCopyStoredWithoutItsAnswer)
         WriteFile(root + "ini/mame.ini", "rompath                   roms\n");
         WriteFile(GamesListFolder(2, 0) + SystemGamesListFile(12), "");   // a later start
         const QByteArray key = ArcadeSystemKey(c.system).toUtf8();
-        WriteFile(GetEmulatorsIniFile(), "[" + key + "]\r\nemu_FileName=" + launcher.toUtf8() + "\r\n" + c.stored
-                                              + "emu_DateTime=" + QByteArray::number(FileDosDateTime(launcher)) + "\r\n");
+        const QByteArray stored(c.stored);
+        WriteFile(GetEmulatorsIniFile(), "[" + key + "]\r\nemu_FileName=" + launcher.toUtf8() + "\r\n" + stored
+                                              + (stored.isEmpty() ? QByteArray()
+                                                                  : "emu_DateTime=" + QByteArray::number(FileDosDateTime(launcher)) + "\r\n"));
         ForgetMameIniFolders();
         AskMameIniFoldersAhead(launcher);   // as the program's start does
         MessageBoxAnswers answers;

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 
 #include "common/MessageBoxAnswers.h"
+#include "common/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -121,6 +123,52 @@ TEST(ArcadeEmulatorsSetupWindow, RefusesAFileThatIsNotAProgram)
     EXPECT_TRUE(w.Copy().alterFile[1].isEmpty());
     EXPECT_EQ(detected, 0) << "nothing is run to probe it";
 
+}
+
+// Typed back to the file the window opened with, the same path with the same date, an edit shows
+// that file's version again and Ok leaves its keys as they were; the same path with another date
+// (the file replaced meanwhile) is a new file, asked for its version.
+TEST(ArcadeEmulatorsSetupWindow, TypingBackTheFileItOpenedWithGivesItsVersionBack)
+{
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced meanwhile" : "the same file");
+        QTemporaryDir dir;
+        const QString mame = dir.filePath("mame/mame");
+        TouchProgram(mame);
+        ArcadeEmulatorRegistry reg;
+        reg.EmulatorFile[1] = reg.AlterMameFile[1] = mame;
+        reg.EmulatorVersion[1] = reg.AlterMameVersion[1] = "MAME v0.250 (stored)";
+        reg.MameBuild = reg.AlterMameBuild[1] = "0.250";
+        reg.EmulatorDate[1] = reg.AlterMameDate[1] = 42;
+        const QByteArray stored = "[MAME]\r\nemu_FileName=" + mame.toUtf8() + "\r\nemu_VersionInfo=MAME v0.250 (stored)\r\n"
+                                  "emu_DateTime=42\r\nemu_Build=0.250\r\nemu_AlterMAMEFile=" + mame.toUtf8()
+                                  + "\r\nemu_AlterMAMEVersion=MAME v0.250 (stored)\r\nemu_AlterMAMEDateTime=42\r\n"
+                                    "emu_AlterMAMEBuild=0.250\r\n";
+        TFormArcadeEmulatorsSetup::Environment env;
+        env.registry = &reg;
+        env.emulatorsIniFile = dir.filePath("arcade/emulators.ini");
+        env.extrasIniFile = dir.filePath("zv_extras.ini");
+        WriteFile(env.emulatorsIniFile, stored);
+        int asked = 0;
+        env.saveHooks.detect = [&asked](int, const QString &, EmulatorWait) {
+            ++asked;
+            return EmulatorVersionInfo::NotKnown();
+        };
+        env.saveHooks.fileDate = [replaced](const QString &) { return qint32(replaced ? 44 : 42); };
+        env.saveHooks.ensureIni = [](const QString &, int) {};
+        TFormArcadeEmulatorsSetup w(env);
+        for (QLineEdit *edit : {w.Arcade_exec, w.AlterMAME1_exec}) {
+            QTest::keyClicks(edit, "x");
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        for (QLineEdit *shown : {w.Arcade_versioninfo, w.AlterMAME1_versioninfo})
+            EXPECT_EQ(shown->text(), replaced ? "" : "MAME v0.250 (stored)");
+        EXPECT_EQ(asked, replaced ? 2 : 0);
+        w.ButtonOkClick();
+        EXPECT_EQ(ReadFile(env.emulatorsIniFile) == stored, !replaced) << ReadFile(env.emulatorsIniFile).constData();
+        EXPECT_EQ(reg.MameBuild, replaced ? "" : "0.250");
+    }
 }
 
 TEST(ArcadeEmulatorsSetupWindow, LargeScreenShowsTheLargeSizes)

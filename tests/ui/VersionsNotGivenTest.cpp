@@ -13,11 +13,18 @@
 #include "common/StandInEmulators.h"
 #include "common/TestFiles.h"
 
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <list>
 
 namespace {
 
@@ -68,6 +75,25 @@ struct ListMaker {
     }
     QStringList told;
 };
+
+// Where an entry of the setup (a system, or AlterMAME 1 and 2 as 9 and 10) is kept in emulators.ini:
+// its section, then its file, version, date and build keys (no build key but for a MAME).
+QStringList EntryKeys(int entry)
+{
+    if (entry >= AlterMameEntry1) {
+        const QString prefix = entry == AlterMameEntry1 ? "emu_AlterMAME" : "emu_AlterMAME2";
+        return {"MAME", prefix + "File", prefix + "Version", prefix + "DateTime", prefix + "Build"};
+    }
+    return {ArcadeSystemKey(entry), "emu_FileName", "emu_VersionInfo", "emu_DateTime",
+            IsMameLikeArcadeSystem(entry) ? "emu_Build" : ""};
+}
+
+void SetModified(const QString &path, const QDateTime &when)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
 
 } // namespace
 
@@ -195,4 +221,134 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
             path.next(emulator, answer);
         }
     }
+}
+
+// A path typed or pasted into an emulator's edit of the setup names a new file, whatever its date:
+// nothing of the file the edit named before (its version, build, date) is shown, kept in the window,
+// stored by Ok or left in the registry. The new file is asked once its edit is left, shown as not
+// known until it gives a version, and that version is what Ok stores. "Select" shows nothing of the
+// old file while it asks the new one.
+TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
+{
+    const AskTimeLimitScope limits(1000, 3500);
+    struct Way {
+        const char *what;
+        int entry;
+        bool sameDate;   // the new file has the date of the one the entry named before
+        enum { Typed, Pasted, Selected } how;
+    };
+    const Way ways[] = {
+        {"typed into MAME's edit, a file of the old one's date", ArcadeSystemMame, true, Way::Typed},
+        {"typed into MAME's edit, a file of another date", ArcadeSystemMame, false, Way::Typed},
+        {"pasted into AlterMAME 1's edit", AlterMameEntry1, false, Way::Pasted},
+        {"typed into AlterMAME 2's edit, a file of the old one's date", AlterMameEntry2, true, Way::Typed},
+        {"typed into Supermodel's edit, a file of the old one's date", ArcadeSystemSupermodel, true, Way::Typed},
+        {"chosen for MAME with Select, a file of the old one's date", ArcadeSystemMame, true, Way::Selected},
+    };
+    const QDateTime oldDate(QDate(2024, 3, 1), QTime(12, 0));
+    std::list<QTemporaryDir> dirs;   // kept until every question asked in them has ended
+    QStringList silent;
+    for (const VersionAnswer answer :
+         {VersionAnswer::Late, VersionAnswer::Never, VersionAnswer::FailsAtOnce, VersionAnswer::NoVersionLine}) {
+        for (const Way &way : ways) {
+            SCOPED_TRACE(std::string(way.what) + ", " + VersionAnswerName(answer));
+            const QString dir = dirs.emplace_back().path();
+            const ProgramFolderScope program(dir + "/program/");
+            const bool mame = way.entry >= AlterMameEntry1 || way.entry == ArcadeSystemMame;
+            // The file the entry named before, its version known and stored; DICE stays as it is.
+            const QString old = dir + "/old/emulator.sh";
+            WriteExecutable(old, "#!/bin/sh\n");
+            SetModified(old, oldDate);
+            const QString oldVersion = (mame ? "MAME v0.250 " : "Supermodel: A Sega Model 3 Arcade Emulator v0.2a ") + DateText(old);
+            const QStringList keys = EntryKeys(way.entry);
+            QByteArray ini = "[" + keys[0].toUtf8() + "]\r\n" + keys[1].toUtf8() + "=" + old.toUtf8() + "\r\n" + keys[2].toUtf8()
+                + "=" + oldVersion.toUtf8() + "\r\n" + keys[3].toUtf8() + "=" + QByteArray::number(FileDosDateTime(old)) + "\r\n";
+            if (!keys[4].isEmpty())
+                ini += keys[4].toUtf8() + "=0.250\r\n";
+            WriteFile(GetEmulatorsIniFile(), ini + "[DICE]\r\nemu_FileName=" + old.toUtf8() + "\r\n");
+            const StandInEmulator emulator(dir, "emulator", answer, 2000);
+            SetModified(emulator.Launcher, way.sameDate ? oldDate : oldDate.addDays(10));
+            if (answer == VersionAnswer::Never)
+                silent << emulator.Launcher;
+
+            ArcadeEmulatorRegistry registry;
+            LoadEmulatorsIni(registry, GetEmulatorsIniFile());
+            SetupWindow setup(registry);
+            TFormArcadeEmulatorsSetup &w = *setup.window;
+            MessageBoxAnswers boxes;
+            if (way.entry == ArcadeSystemSupermodel)
+                w.SystemSelector->setCurrentRow(1);
+            QLineEdit *edit = way.entry == AlterMameEntry1 ? w.AlterMAME1_exec
+                            : way.entry == AlterMameEntry2 ? w.AlterMAME2_exec
+                                                           : w.Arcade_exec;
+            QLineEdit *shown = way.entry == AlterMameEntry1 ? w.AlterMAME1_versioninfo
+                             : way.entry == AlterMameEntry2 ? w.AlterMAME2_versioninfo
+                                                            : w.Arcade_versioninfo;
+            ASSERT_EQ(shown->text(), oldVersion);
+            const auto nothingOfTheOldFile = [&w, &way, &shown](const char *when) {
+                ArcadeEmulatorsCopy copy = w.Copy();
+                const ArcadeEmulatorsCopy::Entry e = copy.EntryOf(way.entry);
+                EXPECT_EQ(shown->text(), "") << when;
+                EXPECT_EQ(e.version, "") << when;
+                EXPECT_EQ(e.build ? *e.build : QString(), "") << when;
+                EXPECT_EQ(e.date, -1) << when;
+            };
+            if (way.how == Way::Selected) {
+                bool sampled = false;
+                QString whileAsked;
+                QTimer::singleShot(300, &w, [&] {
+                    sampled = true;
+                    whileAsked = shown->text();
+                });
+                w.SelectExecutable(emulator.Launcher);
+                if (answer == VersionAnswer::Late || answer == VersionAnswer::Never) {
+                    EXPECT_TRUE(sampled) << "the question held the window past its limit";
+                    EXPECT_EQ(whileAsked, "") << "the old file's version beside the new name";
+                }
+            } else {
+                edit->selectAll();
+                if (way.how == Way::Pasted) {
+                    QGuiApplication::clipboard()->setText(emulator.Launcher);
+                    QTest::keySequence(edit, QKeySequence::Paste);
+                } else {
+                    QTest::keyClicks(edit, emulator.Launcher);
+                }
+                ASSERT_EQ(edit->text(), emulator.Launcher);
+                nothingOfTheOldFile("typed");
+                EXPECT_EQ(shown->placeholderText(), "Not known yet");
+                QTest::keyClick(edit, Qt::Key_Return);   // the edit is left: the new file is asked
+            }
+            if (answer != VersionAnswer::Late)
+                nothingOfTheOldFile("asked");
+
+            const QString version = (mame ? "MAME v0.251 " : "Supermodel: A Sega Model 3 Arcade Emulator v0.3a-WIP ")
+                + DateText(emulator.Launcher);
+            if (answer == VersionAnswer::Late) {
+                ArcadeEmulatorsCopy copy;
+                EXPECT_TRUE(ChildProcessChecks::WaitFor([&] {
+                    copy = w.Copy();
+                    return copy.EntryOf(way.entry).version == version;
+                })) << copy.EntryOf(way.entry).version.toStdString();
+                EXPECT_EQ(shown->text(), version) << "shown as it comes";
+            }
+            w.ButtonOkClick();
+            EXPECT_EQ(w.SetupResult(), 0);
+            QStringList stored{keys[1] + "=" + emulator.Launcher};
+            if (answer == VersionAnswer::Late) {
+                stored << keys[2] + "=" + version << keys[3] + "=" + QString::number(FileDosDateTime(emulator.Launcher));
+                if (!keys[4].isEmpty())
+                    stored << keys[4] + "=0.251";
+            }
+            EXPECT_EQ(IniFile(GetEmulatorsIniFile()).ReadSectionValues(keys[0]), stored);
+            ArcadeEmulatorsCopy kept = ArcadeEmulatorsCopy::From(registry);
+            const ArcadeEmulatorsCopy::Entry e = kept.EntryOf(way.entry);
+            EXPECT_EQ(e.file, emulator.Launcher);
+            EXPECT_EQ(e.version, answer == VersionAnswer::Late ? version : "") << "the registry's";
+            EXPECT_EQ(e.build ? *e.build : QString(), answer == VersionAnswer::Late && mame ? "0.251" : "") << "the registry's";
+            EXPECT_EQ(e.date, answer == VersionAnswer::Late ? FileDosDateTime(emulator.Launcher) : -1) << "the registry's";
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
+        }
+    }
+    for (const QString &launcher : std::as_const(silent))
+        EXPECT_TRUE(ChildProcessChecks::WaitFor([&launcher] { return EmulatorGaveNoAnswer(launcher); }));
 }

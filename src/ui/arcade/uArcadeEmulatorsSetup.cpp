@@ -255,14 +255,16 @@ void TFormArcadeEmulatorsSetup::Build()
     connect(SystemSelector, &QListWidget::itemSelectionChanged, this, &TFormArcadeEmulatorsSetup::SystemSelectorItemSelectionChanged);
     connect(Arcade_exec, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (current_ > 0)
-            copy_.file[size_t(current_)] = t;
+            TakeFile(current_, t);
     });
     connect(Arcade_versioninfo, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (current_ > 0)
             copy_.version[size_t(current_)] = t;
     });
-    connect(AlterMAME1_exec, &QLineEdit::textEdited, this, [this](const QString &t) { copy_.alterFile[1] = t; });
-    connect(AlterMAME2_exec, &QLineEdit::textEdited, this, [this](const QString &t) { copy_.alterFile[2] = t; });
+    connect(AlterMAME1_exec, &QLineEdit::textEdited, this, [this](const QString &t) { TakeFile(AlterMameEntry1, t); });
+    connect(AlterMAME2_exec, &QLineEdit::textEdited, this, [this](const QString &t) { TakeFile(AlterMameEntry2, t); });
+    for (QLineEdit *edit : {Arcade_exec, AlterMAME1_exec, AlterMAME2_exec})
+        connect(edit, &QLineEdit::editingFinished, this, &TFormArcadeEmulatorsSetup::AskTypedExecutables);
     connect(AlterMAME1_versioninfo, &QLineEdit::textEdited, this, [this](const QString &t) { copy_.alterVersion[1] = t; });
     connect(AlterMAME2_versioninfo, &QLineEdit::textEdited, this, [this](const QString &t) { copy_.alterVersion[2] = t; });
     connect(ButtonBrowseArcade_exec, &QPushButton::clicked, this, [this]() {
@@ -347,58 +349,85 @@ void TFormArcadeEmulatorsSetup::ShowSystemEmulatorDetails(int system)
 
 bool TFormArcadeEmulatorsSetup::DetectSystemEmulatorVersion(int system, bool show)
 {
-    copy_.version[size_t(system)].clear();
-    if (IsMameLikeArcadeSystem(system))
-        copy_.Build(system).clear();
+    const ArcadeEmulatorsCopy::Entry entry = copy_.EntryOf(system);
+    entry.version.clear();
+    if (entry.build)
+        entry.build->clear();
+    notKnown_[size_t(system)].clear();
+    // What was shown goes while the emulator is asked, which may take up to the time limit.
+    if (show)
+        ShowVersion(system);
     EmulatorVersionInfo info = EmulatorVersionInfo::NotKnown();
     if (env_.saveHooks.detect)
         info = env_.saveHooks.detect(system, copy_.file[size_t(system)], EmulatorWait::WithinLimit);
     TakeVersion(system, info);
-    if (show && system == current_)
+    if (show)
         ShowVersion(system);
     return info.Known;
 }
 
 void TFormArcadeEmulatorsSetup::TakeVersion(int entry, const EmulatorVersionInfo &info)
 {
-    const QString version = info.Known ? info.VersionText : QString();
-    const QString build = info.Known ? info.Build : QString();
+    const ArcadeEmulatorsCopy::Entry e = copy_.EntryOf(entry);
+    e.version = info.Known ? info.VersionText : QString();
+    if (e.build)
+        *e.build = info.Known ? info.Build : QString();
+    if (env_.saveHooks.fileDate)
+        e.date = info.Known ? env_.saveHooks.fileDate(e.file) : -1;
+    e.versionFile = e.file;
     notKnown_[size_t(entry)] = info.Known || info.VersionText.isEmpty() ? QString() : info.VersionText;
-    const auto dateOf = [this, &info](const QString &exe, qint32 &date) {
-        if (env_.saveHooks.fileDate)
-            date = info.Known ? env_.saveHooks.fileDate(exe) : -1;
-    };
-    if (entry == AlterMameEntry1 || entry == AlterMameEntry2) {
-        const size_t a = size_t(entry - AlterMameEntry1 + 1);
-        copy_.alterVersion[a] = version;
-        copy_.alterBuild[a] = build;
-        dateOf(copy_.alterFile[a], copy_.alterDate[a]);
-        return;
-    }
-    copy_.version[size_t(entry)] = version;
-    if (IsMameLikeArcadeSystem(entry))
-        copy_.Build(entry) = build;
-    dateOf(copy_.file[size_t(entry)], copy_.date[size_t(entry)]);
 }
 
 void TFormArcadeEmulatorsSetup::ShowVersion(int entry)
 {
-    const bool alter = entry == AlterMameEntry1 || entry == AlterMameEntry2;
     QLineEdit *edit = entry == AlterMameEntry1 ? AlterMAME1_versioninfo
                     : entry == AlterMameEntry2 ? AlterMAME2_versioninfo
                     : entry == current_        ? Arcade_versioninfo
                                                : nullptr;
     if (!edit)
         return;
-    const size_t i = size_t(alter ? entry - AlterMameEntry1 + 1 : entry);
-    const QString &version = alter ? copy_.alterVersion[i] : copy_.version[i];
-    const QString &exe = alter ? copy_.alterFile[i] : copy_.file[i];
-    edit->setText(version);
+    const ArcadeEmulatorsCopy::Entry e = copy_.EntryOf(entry);
+    edit->setText(e.version);
     // A version the emulator has not given is shown as such, greyed, and is no value of the edit.
     const QString &notKnown = notKnown_[size_t(entry)];
-    edit->setPlaceholderText(!version.isEmpty() || !IsExistingFile(exe) ? QString()
-                             : notKnown.isEmpty()                       ? QStringLiteral("Not known yet")
-                                                                        : notKnown);
+    edit->setPlaceholderText(!e.version.isEmpty() || !IsExistingFile(e.file) ? QString()
+                             : notKnown.isEmpty()                           ? QStringLiteral("Not known yet")
+                                                                            : notKnown);
+}
+
+void TFormArcadeEmulatorsSetup::TakeFile(int entry, const QString &path)
+{
+    const ArcadeEmulatorsCopy::Entry e = copy_.EntryOf(entry);
+    e.file = path;
+    // Back at the file the window opened with, the same path with the same date, the entry is that
+    // one again; any other file is a new one, known once it answers.
+    const ArcadeEmulatorsCopy::Entry was = original_.EntryOf(entry);
+    const qint32 date = env_.saveHooks.fileDate && IsExistingFile(path) ? env_.saveHooks.fileDate(path) : -1;
+    const bool same = !path.isEmpty() && path == was.file && date != -1 && date == was.date;
+    e.version = same ? was.version : QString();
+    if (e.build)
+        *e.build = same ? *was.build : QString();
+    e.date = same ? was.date : -1;
+    e.versionFile = same ? was.versionFile : QString();
+    notKnown_[size_t(entry)].clear();
+    ShowVersion(entry);
+}
+
+void TFormArcadeEmulatorsSetup::AskTypedExecutables()
+{
+    if (closing_ || !env_.saveHooks.detect)
+        return;
+    for (int entry = 1; entry <= AlterMameEntry2; ++entry) {
+        const ArcadeEmulatorsCopy::Entry e = copy_.EntryOf(entry);
+        if (e.versionFile == e.file || !IsExistingFile(e.file))
+            continue;
+        // Asked once: a file that is no program is said so once, as "Select" says it.
+        e.versionFile = e.file;
+        if (!AcceptExecutable(e.file))
+            continue;
+        TakeVersion(entry, env_.saveHooks.detect(ArcadeEmulatorsCopy::SystemOf(entry), e.file, EmulatorWait::NotAtAll));
+        ShowVersion(entry);
+    }
 }
 
 void TFormArcadeEmulatorsSetup::EmulatorAnswered(const EmulatorQuestion &question)
@@ -452,7 +481,7 @@ void TFormArcadeEmulatorsSetup::SelectExecutable(const QString &path)
 {
     if (current_ <= 0 || !AcceptExecutable(path))
         return;
-    copy_.file[size_t(current_)] = path;
+    TakeFile(current_, path);
     Arcade_exec->setText(path);
     if (!IsExistingFile(path))
         return;
@@ -465,13 +494,12 @@ void TFormArcadeEmulatorsSetup::SelectAlterMame(int n, const QString &path)
 {
     if (!AcceptExecutable(path))
         return;
-    const size_t i = size_t(n);
-    copy_.alterFile[i] = path;
+    const int entry = n == 1 ? AlterMameEntry1 : AlterMameEntry2;
+    TakeFile(entry, path);
     (n == 1 ? AlterMAME1_exec : AlterMAME2_exec)->setText(path);
     if (!IsExistingFile(path))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int entry = n == 1 ? AlterMameEntry1 : AlterMameEntry2;
     TakeVersion(entry, env_.saveHooks.detect ? env_.saveHooks.detect(ArcadeSystemMame, path, EmulatorWait::WithinLimit)
                                              : EmulatorVersionInfo::NotKnown());
     ShowVersion(entry);
@@ -482,12 +510,7 @@ void TFormArcadeEmulatorsSetup::ButtonClearArcade_execClick()
 {
     if (current_ <= 0)
         return;
-    const size_t s = size_t(current_);
-    copy_.file[s].clear();
-    copy_.version[s].clear();
-    copy_.date[s] = -1;
-    if (IsMameLikeArcadeSystem(current_))
-        copy_.Build(current_).clear();
+    TakeFile(current_, QString());
     ShowSystemEmulatorDetails(current_);
 }
 
@@ -504,13 +527,8 @@ void TFormArcadeEmulatorsSetup::ButtonClearSystemClick()
 
 void TFormArcadeEmulatorsSetup::ButtonClearAlterMAMEClick(int n)
 {
-    const size_t i = size_t(n);
-    copy_.alterFile[i].clear();
-    copy_.alterVersion[i].clear();
-    copy_.alterBuild[i].clear();
-    copy_.alterDate[i] = -1;
     (n == 1 ? AlterMAME1_exec : AlterMAME2_exec)->clear();
-    ShowVersion(n == 1 ? AlterMameEntry1 : AlterMameEntry2);
+    TakeFile(n == 1 ? AlterMameEntry1 : AlterMameEntry2, QString());
 }
 
 void TFormArcadeEmulatorsSetup::ButtonUpdateSystemClick()
@@ -551,6 +569,7 @@ void TFormArcadeEmulatorsSetup::ButtonOkClick()
         return;
     }
     result_ = 0;
+    closing_ = true;
     hide();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString iniFile = env_.emulatorsIniFile.isEmpty() ? GetEmulatorsIniFile() : env_.emulatorsIniFile;
@@ -575,6 +594,7 @@ void TFormArcadeEmulatorsSetup::ButtonOkClick()
 void TFormArcadeEmulatorsSetup::ButtonCancelClick()
 {
     result_ = 1;
+    closing_ = true;
     SaveLargeIconsOption();
     reject();
 }
@@ -626,6 +646,7 @@ void TFormArcadeEmulatorsSetup::closeEvent(QCloseEvent *event)
 {
     if (result() != QDialog::Accepted)
         result_ = 1;
+    closing_ = true;
     SaveLargeIconsOption();
     QDialog::closeEvent(event);
 }

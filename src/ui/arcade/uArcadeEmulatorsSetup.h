@@ -109,6 +109,11 @@ private:
     // Entries 1..8 are the systems, 9 and 10 AlterMAME 1 and 2.
     void TakeVersion(int entry, const EmulatorVersionInfo &info);
     void ShowVersion(int entry);
+    // The entry names this file now: what was known of another one goes, shown nowhere.
+    void TakeFile(int entry, const QString &path);
+    // Paths typed or pasted, once their edit is left: each new file is asked for its version
+    // without holding the window, and shown as it answers.
+    void AskTypedExecutables();
 
     Environment env_;
     ArcadeEmulatorsCopy copy_;
@@ -119,6 +124,7 @@ private:
     QGridLayout *alterGrid_ = nullptr;     // the AlterMAME rows
     int result_ = 1;
     bool filling_ = false;
+    bool closing_ = false;   // Ok or Cancel: nothing more is asked
     // What a version edit shows greyed while the emulator has given no version.
     std::array<QString, 11> notKnown_;
     std::unique_ptr<EmulatorAnswerListener> answers_;
