@@ -93,5 +93,5 @@ bool DeleteNightModeProfile(const QString &folder, const QString &name)
     const QString file = ProfileFilePath(folder, name);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return false;
-    return QFile::remove(file);
+    return RemoveFileUnderLinkRule(file).ok;
 }

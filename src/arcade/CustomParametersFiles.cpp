@@ -85,14 +85,12 @@ bool SaveCustomParametersFile(const QString &path, const QString &text, QString 
 
 bool DeleteCustomParametersFile(const QString &path, QString *error)
 {
-    QFile file(path);
     if (!QFileInfo(path).isFile())
         return true;
-    if (file.remove())
-        return true;
-    if (error)
-        *error = QStringLiteral("Cannot delete file \"%1\". %2").arg(path, file.errorString());
-    return false;
+    const FileWriteResult removed = RemoveFileUnderLinkRule(path);
+    if (!removed && error)
+        *error = removed.errorText;
+    return removed.ok;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "arcade/RunExtraOptions.h"
 
 #include "catalogue/GamesListColumns.h"
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/MameOptionFile.h"
@@ -253,10 +254,11 @@ namespace {
 bool MoveReplacing(const QString &from, const QString &to, QString *error)
 {
     // rename(2) replaces the destination in one step.
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    const int code = RenameUnderLinkRule(from, to);
+    if (code == 0)
         return true;
     if (error)
-        *error = QStringLiteral("Cannot rename file \"%1\" to \"%2\". %3").arg(from, to, QString::fromLocal8Bit(strerror(errno)));
+        *error = QStringLiteral("Cannot rename file \"%1\" to \"%2\". %3").arg(from, to, QString::fromLocal8Bit(strerror(code)));
     return false;
 }
 
@@ -278,21 +280,23 @@ bool RenameExtraFile(const ExtraFileRow &row, const ExtraRenamePlan &plan, Extra
 
 bool DeleteExtraFile(const QString &path, ExtraFileKind kind, QString *error)
 {
-    QFile file(path);
-    if (QFileInfo(path).isFile() && !file.remove()) {
-        if (error)
-            *error = QStringLiteral("Cannot delete file \"%1\". %2").arg(path, file.errorString());
-        return false;
+    if (QFileInfo(path).isFile()) {
+        if (const FileWriteResult removed = RemoveFileUnderLinkRule(path); !removed) {
+            if (error)
+                *error = removed.errorText;
+            return false;
+        }
     }
     // Only MAME's input recordings have a timecode file beside them.
     if (kind != ExtraFileKind::Input)
         return true;
     const QString timecode = ChangeFileExtW(path, QStringLiteral(".timecode"));
-    QFile companion(timecode);
-    if (timecode != path && QFileInfo(timecode).isFile() && !companion.remove()) {
-        if (error)
-            *error = QStringLiteral("Cannot delete file \"%1\". %2").arg(timecode, companion.errorString());
-        return false;
+    if (timecode != path && QFileInfo(timecode).isFile()) {
+        if (const FileWriteResult removed = RemoveFileUnderLinkRule(timecode); !removed) {
+            if (error)
+                *error = removed.errorText;
+            return false;
+        }
     }
     return true;
 }

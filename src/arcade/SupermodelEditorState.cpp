@@ -1,5 +1,6 @@
 #include "arcade/SupermodelEditorState.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileLookup.h"
 #include "core/FileServices.h"
@@ -160,7 +161,7 @@ SettingsSaveResult SaveSupermodelSettings(const QString &path, bool perGame, con
     }
     if (perGame && written == 0) {
         SettingsSaveResult result;
-        if (QFileInfo(path).isFile() && (IsReadOnlyFileW(path) || !QFile::remove(path)))
+        if (QFileInfo(path).isFile() && (IsReadOnlyFileW(path) || !RemoveFileUnderLinkRule(path).ok))
             result.errors << SettingsFileErrorLine(path);
         return result;
     }

@@ -207,8 +207,7 @@ bool FavoritesFile::Save(QString *error)
     if (skipped_ > 0 && badCopy_.isEmpty() && QFileInfo::exists(path_)) {
         // The damaged original is kept as it was before the lines read from it replace it.
         const QString bad = path_ + QStringLiteral(".bad");
-        QFile::remove(bad);
-        if (!QFile::copy(path_, bad)) {
+        if (!CopyFileAtomically(path_, bad)) {
             if (error)
                 *error = QStringLiteral("Cannot write file \"%1\".").arg(QDir::toNativeSeparators(bad));
             return false;
@@ -308,14 +307,14 @@ bool RenameProfileFile(const QString &folder, const QString &from, const QString
     if (from.compare(to, Qt::CaseInsensitive) == 0) {
         // A change of case only: through a temporary name, for file systems that ignore case.
         const QString temporary = dir + from + QStringLiteral(".rename");
-        if (QFileInfo::exists(temporary) || !QFile::rename(dir + from, temporary))
+        if (RenameUnderLinkRule(dir + from, temporary, false) != 0)
             return false;
-        if (QFile::rename(temporary, dir + to))
+        if (RenameUnderLinkRule(temporary, dir + to, false) == 0)
             return true;
-        QFile::rename(temporary, dir + from);
+        RenameUnderLinkRule(temporary, dir + from, false);
         return false;
     }
-    return QFile::rename(dir + from, dir + to);   // never replaces an existing file
+    return RenameUnderLinkRule(dir + from, dir + to, false) == 0;   // never replaces an existing file
 }
 
 FavoriteImpurity ParseFavoriteEntry(const QString &line)
@@ -368,8 +367,7 @@ ProfileConversion ConvertFavoritesProfiles(const QString &arcadeFolder, const QS
         const QString to = target + BaseName(name) + QStringLiteral(".txt");
         if (IsReadOnlyFileW(to))
             continue;
-        QFile::remove(to);
-        if (QFile::copy(AppendBackslash(arcadeFolder) + name, to))
+        if (CopyFileAtomically(AppendBackslash(arcadeFolder) + name, to))
             ++result.ArcadeCopied;
     }
     QThread::msleep(50);
@@ -378,7 +376,7 @@ ProfileConversion ConvertFavoritesProfiles(const QString &arcadeFolder, const QS
         FavoritesFile source;
         source.Load(AppendBackslash(consoleFolder) + name, true);
         if (!QFileInfo::exists(to)) {
-            if (QFile::copy(AppendBackslash(consoleFolder) + name, to))
+            if (CopyFileAtomically(AppendBackslash(consoleFolder) + name, to))
                 ++result.ConsoleCopied;
             continue;
         }

@@ -18,6 +18,7 @@
 #include "catalogue/XmlText.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/UserInputDuringWaits.h"
+#include "core/AtomicFileWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -168,7 +169,7 @@ bool CheckListRun(GamesListCreationContext &ctx, int system, int code, const QSt
     else if (code != ProcessStopped)
         Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"Invalid file."_s, RunFailureText(code, state),
                    shownName});
-    QFile::remove(output);
+    RemoveFileUnderLinkRule(output);
     return false;
 }
 
@@ -189,10 +190,10 @@ bool RunListCommand(GamesListCreationContext &ctx, int system, const QString &ex
                     const QString &output, ListOutputKind kind)
 {
     Status(ctx, u"Creating \""_s + QFileInfo(output).fileName() + u"\" file."_s);
-    QFile::remove(output);   // an output of an earlier run must not pass for this one
+    RemoveFileUnderLinkRule(output);   // an output of an earlier run must not pass for this one
     const int code = ProcessBatch::RunAndWait(ctx.Runner, ListCommand(exe, listSwitch, output));
     if (code == ProcessStartFailed) {   // the runner has told the user
-        QFile::remove(output);
+        RemoveFileUnderLinkRule(output);
         return false;
     }
     return CheckListRun(ctx, system, code, output, kind, output, listSwitch);
@@ -240,7 +241,7 @@ bool MakeSlotsOrMediaFile(GamesListCreationContext &ctx, int system, int which, 
     } else {
         made = code == 0 && WriteSlotsOrMediaFile(temporary, target);
     }
-    QFile::remove(temporary);
+    RemoveFileUnderLinkRule(temporary);
     if (!statusShown && ctx.Hooks.CloseBusyBox)
         ctx.Hooks.CloseBusyBox();
     if (code == ProcessIdle)
@@ -359,13 +360,13 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
     auto removeOutputs = [&] {
         batch.KillAll();
         for (const Output &o : outputs)
-            QFile::remove(o.File);
+            RemoveFileUnderLinkRule(o.File);
     };
     outputs.front().Index = early.Index;
     for (Output &o : outputs) {
         if (o.Index >= 0)
             continue;
-        QFile::remove(o.File);   // an output of an earlier run must not pass for this one
+        RemoveFileUnderLinkRule(o.File);   // an output of an earlier run must not pass for this one
         if (o.Target.isEmpty())
             early.Since.start();
         o.Index = batch.Start(ListCommand(exe, o.Switch, o.File));
@@ -432,7 +433,7 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
         Status(ctx, u"MAME "_s + o.Switch + u" done in "_s + SecondsText(ms) + u'.');
         if (o.Target.isEmpty()) {
             result = std::move(parsed);
-            QFile::remove(xmlOutput);
+            RemoveFileUnderLinkRule(xmlOutput);
             // What the reading added after the emulator's end.
             ctx.StepTimes.push_back({u"read -listxml"_s, std::max<qint64>(0, readEnd - ms)});
             for (const ListCreationMessage &m : result.Messages)
@@ -446,7 +447,7 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
                 machineListRead(result.SoftwareListNames);
         } else {
             const bool written = WriteSlotsOrMediaFile(o.File, o.Target);
-            QFile::remove(o.File);
+            RemoveFileUnderLinkRule(o.File);
             if (!written) {
                 Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
                            u"File %1 could not be written."_s, shown});
@@ -530,7 +531,7 @@ bool SettleEarlierSwap(GamesListCreationContext &ctx, int system, const QString 
             Show(ctx, message);
         return false;
     }
-    QDir(staging).removeRecursively();   // a list still waiting: the old one is whole again
+    RemoveFolderUnderLinkRule(staging);   // a list still waiting: the old one is whole again
     return true;
 }
 
@@ -563,7 +564,7 @@ bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &sta
     if (!WriteListSwapNote(staging, plan, &error)) {
         Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"File error."_s,
                    u"File %1 could not be written: the games list stays as it was."_s, ListSwapNoteFile(staging)});
-        QDir(staging).removeRecursively();
+        RemoveFolderUnderLinkRule(staging);
         return false;
     }
     const ListSwapResult swapped = SwapInStagedList(staging, folder, system, ctx.SwapStopAfter);
@@ -709,7 +710,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const MameListRoute route = MameListRouteFor(version);
     if (!route.ListXml) {
         batch.KillAll();
-        QFile::remove(xmlOutput);
+        RemoveFileUnderLinkRule(xmlOutput);
     }
 
     MameListReaderSettings settings;
@@ -762,7 +763,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
         if (!RunAndReadListXml(ctx, system, exe, slotsAndMedia, batch, early, xmlOutput, staging, settings, result,
                                namesKnown, waitingText)) {
             worker.Finish();
-            QDir(staging).removeRecursively();
+            RemoveFolderUnderLinkRule(staging);
             return false;
         }
     } else {
@@ -772,12 +773,12 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
             StatusType(ctx, u"Create Games List: "_s + settings.EmulatorVersion);
             result = ParseListInfo(infoOutput, detailsOutput, settings, ProgressFor(ctx));
         }
-        QFile::remove(infoOutput);
-        QFile::remove(detailsOutput);
+        RemoveFileUnderLinkRule(infoOutput);
+        RemoveFileUnderLinkRule(detailsOutput);
         for (const ListCreationMessage &m : result.Messages)
             Show(ctx, m);
         if (!ran || !result.Ok) {
-            QDir(staging).removeRecursively();
+            RemoveFolderUnderLinkRule(staging);
             return false;
         }
     }
@@ -793,7 +794,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     // A close asked for meanwhile keeps the old list: the program ends, the new one would never
     // be read.
     if (IsCloseDeferred()) {
-        QDir(staging).removeRecursively();
+        RemoveFolderUnderLinkRule(staging);
         return false;
     }
     // The -listinfo route and a creation with the software lists turned off leave none.

@@ -8,6 +8,7 @@
 #include "catalogue/ListFileText.h"
 #include "catalogue/SoftwareLists.h"
 #include "platform/SingleInstanceLock.h"
+#include "core/AtomicFileWriter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,9 @@
 
 #include <algorithm>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -186,7 +190,12 @@ private:
     bool IsFile(const QString &path) const { return QFileInfo(path).isFile(); }
     bool Exists(const QString &path) const { return QFileInfo::exists(path); }
     bool Move(const QString &from, const QString &to) { return Step() && RenamePath(from, to) == 0; }
-    bool MakeFolder(const QString &path) { return Exists(path) || (Step() && QDir().mkpath(path)); }
+    bool MakeFolder(const QString &path)
+    {
+        if (Exists(path))
+            return MakeFoldersUnderLinkRule(path);   // reached under the link rule
+        return Step() && MakeFoldersUnderLinkRule(path);
+    }
 
     static QStringList Files(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 
@@ -272,9 +281,12 @@ private:
                     if (!Move(place.Folder + name, place.Aside + name))
                         return Failed(place.Folder + name);
                 } else if (!Exists(place.Folder + name)) {
-                    QFile mark(place.Added + name);
-                    if (!Step() || !mark.open(QIODevice::WriteOnly))
+                    if (!Step())
                         return Failed(place.Added + name);
+                    const int mark = OpenFileUnderLinkRule(place.Added + name, O_WRONLY | O_CREAT);
+                    if (mark < 0)
+                        return Failed(place.Added + name);
+                    ::close(mark);
                 }
             }
             if (!Move(place.Staged + name, place.Folder + name))
@@ -318,7 +330,7 @@ private:
             }
             if (!Step())
                 return false;
-            QFile::remove(place.Added + name);
+            RemoveFileUnderLinkRule(place.Added + name);
         }
         for (const QString &name : Files(place.Aside)) {
             const bool ok = (Exists(place.Staged + name) || !IsFile(place.Folder + name) || Move(place.Folder + name, place.Staged + name))
@@ -342,20 +354,20 @@ private:
         if (Exists(discarded)) {
             if (!Step())
                 return Stopped();
-            QDir(discarded).removeRecursively();
+            RemoveFolderUnderLinkRule(discarded);
         }
         if (!Step())
             return Stopped();
         if (RenamePath(QDir::cleanPath(staging_), discarded) == 0) {
             if (!Step())
                 return Stopped();
-            QDir(discarded).removeRecursively();
+            RemoveFolderUnderLinkRule(discarded);
         } else if (outcome == ListSwapOutcome::Finished) {
             // The list is in place; the old files it replaced wait to be removed at a later start.
             result_.Outcome = outcome;
             return result_;
         } else {
-            QDir(staging_).removeRecursively();
+            RemoveFolderUnderLinkRule(staging_);
         }
         result_.Outcome = outcome;
         return result_;
@@ -513,7 +525,7 @@ StaleStagingReport RemoveStaleStagingFolders(int swapWaitMs)
             continue;
         }
         for (const QString &name : foldersNamed(folder, DiscardedFolderPrefix))
-            report.Handled += QDir(folder + name).removeRecursively() ? 1 : 0;
+            report.Handled += RemoveFolderUnderLinkRule(folder + name) ? 1 : 0;
         for (const QString &name : stagingFolders(folder)) {
             const int system = StagedSystem(name);
             const ListSwapResult result = SwapInStagedList(folder + name + u'/', folder, system);
@@ -528,7 +540,7 @@ StaleStagingReport RemoveStaleStagingFolders(int swapWaitMs)
                 continue;
             const QString key = ArcadeSystemKey(system, true);
             for (const QString &output : {key + u"_listxml.xml"_s, key + u"_listinfo.txt"_s, key + u"_listdetails.txt"_s})
-                report.Handled += QFile::remove(folder + output) ? 1 : 0;
+                report.Handled += RemoveFileUnderLinkRule(folder + output).ok ? 1 : 0;
         }
     }
     return report;

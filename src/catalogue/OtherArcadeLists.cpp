@@ -15,6 +15,7 @@
 #include "catalogue/MameListInfoReader.h"
 #include "catalogue/ListFileText.h"
 #include "catalogue/XmlText.h"
+#include "core/AtomicFileWriter.h"
 
 #include <QDate>
 #include <QDir>
@@ -126,11 +127,11 @@ bool WriteNewList(const OtherArcadeListContext &ctx, int system, NewListFiles &f
     };
     if (!write(ListKindGames, files.Zv.ToText()) || !write(ListKindStatus, files.Status.Text()))
         return false;
-    QFile::remove(ListFile(system, ListKindMissing));
+    RemoveFileUnderLinkRule(ListFile(system, ListKindMissing));
     if (!withRoms)
         return true;
     if (files.Roms.IsEmpty()) {
-        QFile::remove(ListFile(system, ListKindRoms));
+        RemoveFileUnderLinkRule(ListFile(system, ListKindRoms));
         Show(ctx, {ListCreationMessage::Error, caption, u"File error."_s,
                    u"ROMs list file %1 was not created. You will not be able to scan and audit games. Please try again."_s,
                    ListFile(system, ListKindRoms)});
@@ -769,7 +770,7 @@ bool Load(const OtherArcadeListContext &ctx, const QString &path, const QString 
     const ListOutputState state = CheckListOutput(path, ListOutputKind::Xml);
     if (state != ListOutputState::Good) {
         if (state == ListOutputState::Empty && deleteEmpty)
-            QFile::remove(path);
+            RemoveFileUnderLinkRule(path);
         Show(ctx, SourceProblem(state, caption, path));
         return false;
     }
@@ -964,7 +965,7 @@ bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
     if (fromOutput) {
         source = ProgramFolder + u"temp/demul-listxml.xml"_s;
         QDir().mkpath(ProgramFolder + u"temp"_s);
-        QFile::remove(source);
+        RemoveFileUnderLinkRule(source);
         Message(ctx, u"Creating \""_s + QFileInfo(source).fileName() + u"\" file."_s);
         int code = ProcessStartFailed;
         if (ctx.Runner) {
@@ -980,7 +981,7 @@ bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
                 Show(ctx, {ListCreationMessage::Error, caption, u"Could not create the games list."_s,
                            u"    Failed to create a list of ROMs for Demul (-listxml output). This task will be terminated."_s,
                            QString()});
-            QFile::remove(source);
+            RemoveFileUnderLinkRule(source);
             return false;
         }
     } else if (!QFileInfo::exists(source)) {
@@ -1001,7 +1002,7 @@ bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
     LineBlock lines;
     if (!Load(ctx, source, caption, lines, true)) {
         if (fromOutput)
-            QFile::remove(source);
+            RemoveFileUnderLinkRule(source);
         return false;
     }
     StartStatus(ctx, system);
@@ -1015,7 +1016,7 @@ bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
     reader.progress_ = [&ctx](qint64 done, qint64 total) { ctx.Progress.ShowProgress(done, total); };
     reader.Run(files);
     if (fromOutput)
-        QFile::remove(source);
+        RemoveFileUnderLinkRule(source);
     const QString version = RefreshEmulatorVersion(ctx, system, detected);
     bool written = WriteNewList(ctx, system, files, version, true, caption);
     if (system == ArcadeSystemDemul) {
@@ -1028,7 +1029,7 @@ bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
                 written = false;
             }
         } else {
-            QFile::remove(collisions);
+            RemoveFileUnderLinkRule(collisions);
         }
         CheckCrc32Collisions(ListFile(system, ListKindRoms), ctx.Progress);
     }

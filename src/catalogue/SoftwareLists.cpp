@@ -598,12 +598,12 @@ SoftwareListBuild WriteListFiles(const SoftwareListRun &run, const QString &list
     const QString stem = folder + listName;
     QString error;
     const bool written = CommitFile(stem + u".zvstatus"_s, statusText, error)
-                         && (romText.isEmpty() ? (QFile::remove(stem + u".zvrom"_s), true)
+                         && (romText.isEmpty() ? (RemoveFileUnderLinkRule(stem + u".zvrom"_s), true)
                                                : CommitFile(stem + u".zvrom"_s, romText, error))
                          && CommitFile(stem + u".zv"_s, zv, error);
     if (!written)
         return Failed(ListTitle(run, listName) + error);
-    QFile::remove(stem + u".miss"_s);
+    RemoveFileUnderLinkRule(stem + u".miss"_s);
     if (onUiThread && run.Progress.Progress)
         run.Progress.Progress(1, 1);
     return build;
@@ -709,7 +709,7 @@ bool SaveNameListFile(const QString &file, QStringList names)
     if (IniFile::IsReadOnly(file))
         return false;   // a read-only list is neither rewritten nor deleted
     if (names.isEmpty())
-        return !QFileInfo::exists(file) || QFile::remove(file);
+        return !QFileInfo::exists(file) || RemoveFileUnderLinkRule(file);
     QByteArray text;
     for (const QString &n : std::as_const(names))
         text += n.toUtf8() + "\r\n";
@@ -759,7 +759,7 @@ void DeleteSoftwareListFiles(int system, int mode, const QStringList &names, Ini
             if (!IsSafeName(name))
                 continue;
             for (const char *ending : SoftwareListFileEndings)
-                QFile::remove(folder + name + QLatin1String(ending));
+                RemoveFileUnderLinkRule(folder + name + QLatin1String(ending));
             if (requirements)
                 requirements->EraseSection(name);
         }
@@ -774,11 +774,11 @@ void DeleteSoftwareListFiles(int system, int mode, const QStringList &names, Ini
         for (const QString &file : files) {
             const std::optional<QString> stem = ListFileStem(file);
             if (stem && !kept(*stem))
-                QFile::remove(folder + file);
+                RemoveFileUnderLinkRule(folder + file);
         }
     }
     if (mode == 0) {
-        QFile::remove(GetSoftlistRequirementsFile(system));
+        RemoveFileUnderLinkRule(GetSoftlistRequirementsFile(system));
         if (requirements)
             requirements->Clear();
     } else if (requirements) {
@@ -1138,7 +1138,7 @@ FileWriteResult SaveSoftwareListAssignment(const std::vector<QStringList> &lists
     }
     FileWriteResult result;
     if (text.isEmpty()) {
-        result.ok = !QFileInfo::exists(file) || QFile::remove(file);
+        result.ok = !QFileInfo::exists(file) || RemoveFileUnderLinkRule(file);
         if (!result.ok)
             result.errorText = u"Cannot delete file \"%1\"."_s.arg(QDir::toNativeSeparators(file));
         return result;

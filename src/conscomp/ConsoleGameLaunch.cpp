@@ -1,5 +1,6 @@
 #include "conscomp/ConsoleGameLaunch.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/CommandLine.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
@@ -14,6 +15,14 @@
 #include <QFileInfo>
 
 namespace {
+
+// The message that stops a run names the prepared file and the writer's reason: a refusal of the
+// link rule met on the way (the file or its journal) is not told again.
+void ToldOfPreparedFile(const QString &settingsFile)
+{
+    RefusedLinkWriteTold(settingsFile);
+    RefusedLinkWriteTold(RestoreJournalFile(settingsFile));
+}
 
 // The message of one launch: heading, media header, info lines, then the text.
 class LaunchMessage {
@@ -368,6 +377,7 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
                 return stop(m);
             }
             if (!WriteAppleIIgsConfig(config, multiDisk ? disks : QStringList{gamePath}, prepared, &error)) {
+                ToldOfPreparedFile(config);
                 LaunchMessage m(game, emulator, mountMode);
                 m.Text(QStringLiteral("\r\n    File "));
                 m.Highlight(config);
@@ -396,6 +406,7 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
             if (write) {
                 QString error;
                 if (!WriteWinApeSettings(exe, cart, tape, drive0, drive1, prepared, &error)) {
+                    ToldOfPreparedFile(WinApeSettingsFile(exe));
                     LaunchMessage m(game, emulator, mountMode);
                     m.Message().caption = QStringLiteral("Warning");
                     m.Message().title = QStringLiteral("Edit .ini file");

@@ -7,6 +7,7 @@
 #include "catalogue/GameExtraData.h"
 #include "catalogue/PlayedGames.h"
 #include "gamefiles/ArchiveListing.h"
+#include "core/AtomicFileWriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -225,7 +226,7 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
             run.FailedFiles << listFile;
     } else if (run.CreateNewList && listInfo.exists()) {
         // Recreated without a single game: the old list goes, now that the scan is complete.
-        QFile::remove(listFile);
+        RemoveFileUnderLinkRule(listFile);
     }
     if (!batch && run.StatusClose)
         run.StatusClose();

@@ -277,7 +277,7 @@ bool SavePrepared(const SettingsFileLines &file, const PreparedEntries &before, 
     if (!WriteFileAtomically(journal, JournalText(before), error))
         return false;
     if (!file.Save(error)) {
-        QFile::remove(journal);
+        RemoveFileUnderLinkRule(journal);
         return false;
     }
     return true;
@@ -603,6 +603,11 @@ bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, 
             *error = ReadOnlyRefused();
         return false;
     }
+    if (const QString refused = LinkRuleRefusal(settingsFile); !refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
     for (const QString &value : {cartridge, tape, drive0, drive1})
         if (HoldsLineBreak(value)) {
             if (error)
@@ -644,7 +649,7 @@ bool RestorePreparedEntries(const PreparedEntries &before, QString *error)
     SettingsFileLines file;
     if (!file.Load(before.FileName)) {
         // The emulator removed its own file: nothing to put back.
-        QFile::remove(journal);
+        RemoveFileUnderLinkRule(journal);
         return true;
     }
     if (IsReadOnlyFileW(before.FileName)) {
@@ -671,7 +676,7 @@ bool RestorePreparedEntries(const PreparedEntries &before, QString *error)
         file.PutBackLine(file.Count() - 1, *before.OpenLastLine);
     if (!file.Save(error))
         return false;
-    QFile::remove(journal);
+    RemoveFileUnderLinkRule(journal);
     return true;
 }
 
@@ -696,6 +701,12 @@ bool FinishPendingRestore(const QString &settingsFile, QString *error, bool left
     RemoveLeftoverTemporaryFilesOf(journal, 60, leftoversAtOnce);
     if (!QFileInfo::exists(journal))
         return true;
+    // A journal another user could have put in place says nothing of what this program changed.
+    if (const QString refused = LinkRuleRefusal(journal); !refused.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the journal ") + QDir::toNativeSeparators(journal) + QStringLiteral(" is not used. ") + refused;
+        return false;
+    }
     PreparedEntries before;
     qint64 program = 0;
     QString problem;
@@ -818,6 +829,11 @@ bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, P
     if (IsReadOnlyFileW(configFile)) {
         if (error)
             *error = ReadOnlyRefused();
+        return false;
+    }
+    if (const QString refused = LinkRuleRefusal(configFile); !refused.isEmpty()) {
+        if (error)
+            *error = refused;
         return false;
     }
     for (const QString &disk : disks.mid(0, 11))

@@ -1,5 +1,6 @@
 #include "conscomp/SystemSettings.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/IniFile.h"
 
@@ -194,7 +195,7 @@ bool SaveSystemGameFolders(const ConsoleSystemSettings &s, const QString &file)
     if (ini.IsEmpty()) {
         if (IniFile::IsReadOnly(path))
             return false;
-        return !QFileInfo::exists(path) || QFile::remove(path);
+        return !QFileInfo::exists(path) || RemoveFileUnderLinkRule(path);
     }
     return ini.UpdateFile();
 }

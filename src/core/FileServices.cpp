@@ -1,5 +1,6 @@
 #include "core/FileServices.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/DosDateTime.h"
 #include "core/LeftoverTemporaryFiles.h"
@@ -303,7 +304,7 @@ bool IsFileSystemFull(const QString &path)
 
 bool ForceFolders(const QString &folder)
 {
-    return !folder.isEmpty() && QDir().mkpath(folder);
+    return !folder.isEmpty() && MakeFoldersUnderLinkRule(folder);
 }
 
 // ---- Moves and deletion ---------------------------------------------------------------------
@@ -356,6 +357,10 @@ int CopyFileChecked(const QString &source, const QString &target, CopyCheck chec
         close(in);
         return e;
     }
+    if (const int refused = CheckFolderUnderLinkRule(target); refused != 0) {
+        close(in);
+        return refused;
+    }
     QString partial;
     const int out = CreatePartialCopyFile(QFileInfo(target).absolutePath(), partial);
     if (out < 0) {
@@ -383,10 +388,10 @@ int CopyFileChecked(const QString &source, const QString &target, CopyCheck chec
         if (!a || !b || *a != *b)
             e = EIO;
     }
-    if (e == 0 && rename(temp.constData(), QFile::encodeName(target).constData()) != 0)
-        e = errno;
+    if (e == 0)
+        e = RenameUnderLinkRule(partial, target);
     if (e != 0)
-        unlink(temp.constData());
+        RemoveFileUnderLinkRule(partial);
     struct stat left {};
     if (lstat(temp.constData(), &left) != 0)
         ForgetPartialCopy(partial);   // renamed or removed; one still there is tidied up later
@@ -397,7 +402,7 @@ int RenamePath(const QString &source, const QString &target)
 {
     if (movesAcrossFileSystemsForTests)
         return EXDEV;
-    return rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0 ? 0 : errno;
+    return RenameUnderLinkRule(source, target);
 }
 
 int MoveFileChecked(const QString &source, const QString &target, CopyCheck check)
@@ -405,14 +410,12 @@ int MoveFileChecked(const QString &source, const QString &target, CopyCheck chec
     int e = RenamePath(source, target);
     if (e != EXDEV)
         return e;
-    const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
     e = CopyFileChecked(source, target, check);
     if (e != 0)
         return e;
-    if (unlink(from.constData()) != 0) {
-        e = errno;
-        unlink(to.constData());   // the source is still whole: the move did nothing
-        return e;
+    if (const FileWriteResult removed = RemoveFileUnderLinkRule(source); !removed) {
+        RemoveFileUnderLinkRule(target);   // the source is still whole: the move did nothing
+        return removed.errorCode;
     }
     return 0;
 }
@@ -454,7 +457,7 @@ void DeleteFolderContentsW(const QString &folder, bool recursive)
     for (const QFileInfo &info : FolderEntries(folder)) {
         if (info.isSymLink()) {
             if (!info.isDir())
-                QFile::remove(info.filePath());   // the link, never its target
+                RemoveFileUnderLinkRule(info.filePath());   // the link, never its target
             continue;
         }
         if (info.isDir()) {
@@ -462,7 +465,7 @@ void DeleteFolderContentsW(const QString &folder, bool recursive)
                 DeleteFolderContentsW(info.filePath(), true);
             continue;
         }
-        QFile::remove(info.filePath());
+        RemoveFileUnderLinkRule(info.filePath());
     }
 }
 

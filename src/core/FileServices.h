@@ -120,7 +120,8 @@ qint32 GetFileAgeW(const QString &path);
 // less room left than any list or settings file needs, so a cut or empty file written there was
 // most likely cut by the full disk.
 bool IsFileSystemFull(const QString &path);
-// Creates the folder and every missing parent; false on failure or for an empty path.
+// Creates the folder and every missing parent under the link rule (MakeFoldersUnderLinkRule); false
+// on failure, behind a link that does not count, or for an empty path.
 bool ForceFolders(const QString &folder);
 
 // ---- Moves and deletion ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "core/FirstRun.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/uCommonCustom.h"
@@ -58,6 +59,6 @@ bool DeleteEmptyColumnsProfile()
     if (!info.exists())
         return true;
     if (info.isFile() && info.size() == 0)
-        return QFile::remove(file);
+        return RemoveFileUnderLinkRule(file).ok;
     return false;
 }

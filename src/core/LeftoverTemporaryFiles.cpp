@@ -3,8 +3,8 @@
 #include "core/AtomicFileWriter.h"
 #include "core/Globals.h"
 #include "platform/ChildProcesses.h"
+#include "platform/PlatformServices.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +12,10 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <utility>
@@ -20,31 +24,58 @@
 
 namespace {
 
-// A leftover that may go now: old enough that no running copy still writes it, or the user's own
-// when no other copy of the user's runs.
-bool LeftoverMayGo(const QFileInfo &file, const QDateTime &oldest, bool usersOwnAtOnce)
+// The sub-folders of an open folder (no links), by name.
+std::vector<QByteArray> SubfolderNames(int folder)
 {
-    return file.lastModified().toUTC() < oldest || (usersOwnAtOnce && file.ownerId() == ::geteuid());
+    std::vector<QByteArray> names;
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *listing = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!listing) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(listing)) {
+        struct stat st;
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0
+            && ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+int RemoveLeftoversBelow(int folder, int depth, qint64 minimumAgeSeconds, bool usersOwnAtOnce)
+{
+    int removed = RemoveLeftoverTemporaryFilesAt(folder, {}, minimumAgeSeconds, usersOwnAtOnce);
+    if (depth <= 0)
+        return removed;
+    for (const QByteArray &name : SubfolderNames(folder)) {
+        const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0)
+            continue;
+        removed += RemoveLeftoversBelow(inner, depth - 1, minimumAgeSeconds, usersOwnAtOnce);
+        ::close(inner);
+    }
+    return removed;
+}
+
+// A folder opened as the link rule reaches it; -1 when it cannot be.
+int OpenFolderForLeftovers(const QString &folder)
+{
+    const QString real = ResolveUnderLinkRule(folder).RealPath;
+    return real.isEmpty() ? -1 : ::open(QFile::encodeName(real).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 }   // namespace
 
 int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds, bool usersOwnAtOnce)
 {
-    // The names AtomicFileWriter::Open() gives: a hidden copy of the name, ".tmp" and a 32-bit
-    // random number in base 36.
-    static const QRegularExpression temporaryName(QStringLiteral("^\\..+\\.tmp[0-9a-z]{1,7}$"));
-    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-minimumAgeSeconds);
-    int removed = 0;
-    const QDir dir(folder);
-    for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (temporaryName.match(file.fileName()).hasMatch() && LeftoverMayGo(file, oldest, usersOwnAtOnce)
-            && QFile::remove(file.absoluteFilePath()))
-            ++removed;
-    }
-    if (depth > 0)
-        for (const QFileInfo &sub : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-            removed += RemoveLeftoverTemporaryFiles(sub.absoluteFilePath(), depth - 1, minimumAgeSeconds, usersOwnAtOnce);
+    const int top = OpenFolderForLeftovers(folder);
+    if (top < 0)
+        return 0;
+    const int removed = RemoveLeftoversBelow(top, depth, minimumAgeSeconds, usersOwnAtOnce);
+    ::close(top);
     return removed;
 }
 
@@ -53,17 +84,11 @@ int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSec
     const QFileInfo target(fileName);
     if (target.fileName().isEmpty())
         return 0;
-    const QRegularExpression temporaryName(QStringLiteral("^\\.") + QRegularExpression::escape(target.fileName())
-                                           + QStringLiteral("\\.tmp[0-9a-z]{1,7}$"));
-    const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-minimumAgeSeconds);
-    int removed = 0;
-    const QDir dir(target.absolutePath());
-    const QString prefix = QLatin1Char('.') + target.fileName() + QStringLiteral(".tmp");
-    for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (file.fileName().startsWith(prefix) && temporaryName.match(file.fileName()).hasMatch()
-            && LeftoverMayGo(file, oldest, usersOwnAtOnce) && QFile::remove(file.absoluteFilePath()))
-            ++removed;
-    }
+    const int folder = OpenFolderForLeftovers(target.absolutePath());
+    if (folder < 0)
+        return 0;
+    const int removed = RemoveLeftoverTemporaryFilesAt(folder, QFile::encodeName(target.fileName()), minimumAgeSeconds, usersOwnAtOnce);
+    ::close(folder);
     return removed;
 }
 
@@ -146,7 +171,7 @@ int WriteOwnList(const QStringList &paths, bool durably)
     if (file.isEmpty())
         return ENOENT;   // no program folder, or this process is not to be found
     if (paths.isEmpty()) {
-        QFile::remove(file);
+        RemoveFileUnderLinkRule(file);
         return 0;
     }
     const QString folder = QFileInfo(file).absolutePath();
@@ -190,8 +215,8 @@ bool RemovePartial(const QString &path)
     if (!info.exists() && !info.isSymLink())
         return true;
     if (info.isDir() && !info.isSymLink())
-        return QDir(path).removeRecursively();
-    return QFile::remove(path);
+        return RemoveFolderUnderLinkRule(path);
+    return RemoveFileUnderLinkRule(path).ok;
 }
 
 }   // namespace
@@ -213,13 +238,12 @@ int CreatePartialCopyFile(const QString &folder, QString &path)
         path = NewPartialName(folder);
         if (!Record(path))
             return -lastRecordFailure.Code;
-        const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        const int e = errno;
+        const int fd = OpenFileUnderLinkRule(path, O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd >= 0)
             return fd;
         ForgetPartialCopy(path);
-        if (e != EEXIST)
-            return -e;
+        if (fd != -EEXIST)
+            return fd;
     }
     return -EEXIST;
 }
@@ -231,9 +255,9 @@ int CreatePartialCopyFolder(const QString &folder, QString &path)
         path = NewPartialName(folder);
         if (!Record(path))
             return lastRecordFailure.Code;
-        if (mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+        const int e = MakeFolderUnderLinkRule(path);
+        if (e == 0)
             return 0;
-        const int e = errno;
         ForgetPartialCopy(path);
         if (e != EEXIST)
             return e;
@@ -286,7 +310,7 @@ int RemoveLeftoverCopies()
         }
         f.close();
         if (left.isEmpty())
-            QFile::remove(list.absoluteFilePath());
+            RemoveFileUnderLinkRule(list.absoluteFilePath());
         else
             WriteFileAtomically(list.absoluteFilePath(), ListText(left), AtomicFileWriter::Sync::NoSync);
     }

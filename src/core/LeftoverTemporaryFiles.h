@@ -4,11 +4,11 @@
 
 // Removes what the atomic file writer left behind when a crash or a kill ended it before its
 // commit: the hidden temporary files ("." + name + ".tmp" + a number in base 36, lower case) in
-// folder and its sub-folders down to `depth` levels (links to folders are not followed). Files
-// younger than minimumAgeSeconds are kept, as another running instance may still be writing
-// them; with usersOwnAtOnce (the caller knows that no other copy of the user's runs) the user's
-// own go whatever their age, while those of other users still wait. Returns how many were
-// removed.
+// folder and its sub-folders down to `depth` levels (links to folders are not followed), as
+// RemoveLeftoverTemporaryFilesAt does: only the user's own, and only those whose writer is gone
+// (it held a lock on the file); where the file system keeps no locks, only those older than
+// minimumAgeSeconds, or with usersOwnAtOnce (the caller knows that no other copy of the user's
+// runs) all. Returns how many were removed.
 int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds = 600,
                                  bool usersOwnAtOnce = false);
 

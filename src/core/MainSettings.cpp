@@ -1,5 +1,6 @@
 #include "core/MainSettings.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
@@ -124,8 +125,7 @@ void LoadDisplaySettingsFiles(DisplaySettingsFiles &files, const ArcadeEmulatorR
         const QString dayFonts = GetCustomFontIniFile(false);
         if (FileExistsNotEmpty(dayFonts)) {
             if (!IsReadOnlyFileW(nightFonts)) {
-                QFile::remove(nightFonts);
-                QFile::copy(dayFonts, nightFonts);
+                CopyFileAtomically(dayFonts, nightFonts);
             }
         } else {
             GamesListFontSet defaults(true, uhd4k);
@@ -202,8 +202,7 @@ QStringList KeepDamagedSettingsFiles(const QStringList &files)
         if (previous.open(QIODevice::ReadOnly) && previous.readAll() == bytes)
             continue;   // kept and reported at an earlier start
         previous.close();
-        QFile::remove(bad);
-        if (QFile::copy(file, bad))
+        if (CopyFileAtomically(file, bad))
             kept << file;
     }
     return kept;

@@ -1,5 +1,6 @@
 #include "core/ProcessRunner.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/BusyGuard.h"
 #include "core/ChildOutput.h"
 #include "core/TextCodec.h"
@@ -25,6 +26,10 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -164,6 +169,31 @@ ChildOutput::Channels OutputChannels(const ProcessCommand &command)
     return channels;
 }
 
+// The file that takes the child's standard output is made here as every file the program writes
+// is, under the link rule, and handed over as it was opened (through /proc/self/fd, which QProcess
+// opens before the child starts): a link another user put in its place is never written through.
+// Refused, the output goes nowhere, and the run's output check reports the file missing.
+void SetOutputFileUnderLinkRule(QProcess &process, const QString &fileName)
+{
+    const int fd = OpenFileUnderLinkRule(fileName, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        return;
+    }
+    process.setStandardOutputFile(QStringLiteral("/proc/self/fd/") + QString::number(fd), QIODevice::Truncate);
+    // Held until the process has left its start, however it ends.
+    const auto release = [fd, closed = std::make_shared<bool>(false)] {
+        if (!std::exchange(*closed, true))
+            ::close(fd);
+    };
+    auto *holder = new QObject(&process);
+    QObject::connect(holder, &QObject::destroyed, release);
+    QObject::connect(&process, &QProcess::stateChanged, holder, [release](QProcess::ProcessState state) {
+        if (state != QProcess::Starting)
+            release();
+    });
+}
+
 // Sets the process up as the command says, its outputs into the pipes of `output` where no file
 // takes them (without pipes, where this program's own go). Returns the run's token.
 QByteArray Configure(QProcess &process, const ProcessCommand &command, const ChildOutput *output)
@@ -173,7 +203,7 @@ QByteArray Configure(QProcess &process, const ProcessCommand &command, const Chi
     if (!command.WorkingFolder.isEmpty())
         process.setWorkingDirectory(command.WorkingFolder);
     if (!command.OutputFile.isEmpty())
-        process.setStandardOutputFile(command.OutputFile, QIODevice::Truncate);
+        SetOutputFileUnderLinkRule(process, command.OutputFile);
     // Qt makes no pipes of its own: a file takes the standard output, the rest goes into the
     // output's pipes (or, without them, where this program's own goes).
     if (command.MergeErrorOutput && !command.OutputFile.isEmpty())

@@ -1,5 +1,6 @@
 #include "gamefiles/GameFilesEngine.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
@@ -65,20 +66,20 @@ bool Exists(const QString &path, struct stat *st = nullptr)
     return lstat(Native(path).constData(), st ? st : &local) == 0;
 }
 
-int RemoveEntry(const char *path, const struct stat *, int, struct FTW *)
-{
-    return remove(path) == 0 ? 0 : -1;
-}
-
-// Removes a file, a link, or a folder with everything in it; links are removed, never followed.
+// Removes a file, a link, or a folder with everything in it; links are removed, never followed,
+// and nothing is removed behind a link on the way that does not count.
 int RemovePath(const QString &path)
 {
     struct stat st {};
     if (lstat(Native(path).constData(), &st) != 0)
         return errno;
-    if (!S_ISDIR(st.st_mode))
-        return unlink(Native(path).constData()) == 0 ? 0 : errno;
-    return nftw(Native(path).constData(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0 ? 0 : errno;
+    if (!S_ISDIR(st.st_mode)) {
+        const FileWriteResult removed = RemoveFileUnderLinkRule(path);
+        return removed ? 0 : removed.errorCode;
+    }
+    if (RemoveFolderUnderLinkRule(path))
+        return 0;
+    return LinkRuleRefusal(path).isEmpty() ? ENOTEMPTY : EPERM;
 }
 
 bool IsArchive(const QString &path)
@@ -105,6 +106,8 @@ CopyCheck CheckFor(const QString &path)
 // onto the target at the end. Links inside are not followed.
 int CopyFolderChecked(const QString &source, const QString &target)
 {
+    if (const int refused = CheckFolderUnderLinkRule(target); refused != 0)
+        return refused;
     QString temp;
     if (const int made = CreatePartialCopyFolder(QFileInfo(target).absolutePath(), temp); made != 0)
         return made;
@@ -121,8 +124,8 @@ int CopyFolderChecked(const QString &source, const QString &target)
     }
     if (e == 0 && Exists(target))
         e = RemovePath(target);
-    if (e == 0 && rename(Native(temp).constData(), Native(target).constData()) != 0)
-        e = errno;
+    if (e == 0)
+        e = RenameUnderLinkRule(temp, target);
     if (e != 0)
         RemovePath(temp);
     if (!Exists(temp))

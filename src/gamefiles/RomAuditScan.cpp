@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "catalogue/GamesListItems.h"
 #include "gamefiles/ScanResults.h"
+#include "core/AtomicFileWriter.h"
 
 #include <QFile>
 #include <QSet>
@@ -107,7 +108,7 @@ ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry,
     if (withMiss) {
         const QString missPath = MissFilePath(system, request.SoftwareList);
         if (kind == ScanKindAll && QFile::exists(missPath) && !IniFile::IsReadOnly(missPath))
-            QFile::remove(missPath);
+            RemoveFileUnderLinkRule(missPath);
         if (hooks.StatusType) {
             const QString what = ownList ? ArcadeSystemTitle(system)
                                  : hooks.SoftwareListDescription ? hooks.SoftwareListDescription(request.SoftwareList)
@@ -250,7 +251,7 @@ ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry,
     if (withMiss) {
         if (miss.IsEmpty()) {
             if (QFile::exists(miss.FileName()) && !IniFile::IsReadOnly(miss.FileName()))
-                QFile::remove(miss.FileName());
+                RemoveFileUnderLinkRule(miss.FileName());
         } else if (miss.ToText() != missText && !miss.UpdateFile() && hooks.WriteFailed) {
             hooks.WriteFailed(miss.FileName());
         }

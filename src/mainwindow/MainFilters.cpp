@@ -4,6 +4,7 @@
 #include "core/FileLookup.h"
 #include "media/icons/ProgramIcons.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/TextLines.h"
 #include "core/ArcadeSystems.h"
 #include "core/BusyGuard.h"
@@ -232,13 +233,17 @@ void TMainFilters::ShowPass(std::vector<int> visible)
 
 void TMainFilters::SaveFiltersSection(bool (*save)(const GamesFilterSettings &, const QString &))
 {
-    if (!save(w_->State.Settings.Filters, GetGamesFiltersIniFile())) {
+    const QString file = GetGamesFiltersIniFile();
+    if (!save(w_->State.Settings.Filters, file) && !WasRefusedLinkWriteTold(file)) {
+        const QString refused = RefusedLinkWriteReason(file);
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("    The filter settings could not be written to "));
-        AddMessageBoxText(GetGamesFiltersIniFile(), 0x993300);
-        AddMessageBoxText(QStringLiteral(".\r\n    The file is read-only or its folder cannot be written. The "
-                                         "filters apply until the program closes."));
+        AddMessageBoxText(file, 0x993300);
+        AddMessageBoxText(QStringLiteral(".\r\n    ")
+                          + (refused.isEmpty() ? QStringLiteral("The file is read-only or its folder cannot be written.") : refused)
+                          + QStringLiteral(" The filters apply until the program closes."));
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Save games filters."), -1, MessageIconError, 0, 2);
+        RefusedLinkWriteTold(file);
     }
 }
 

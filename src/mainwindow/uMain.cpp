@@ -75,7 +75,13 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     SetupIcons();
     SetupPreferencesCommands();
     SetupEmulatorAnswerNotices();
+    SetupRefusedLinkNotices();
     DisableCommandsWithoutHandler(this);
+}
+
+TFormMain::~TFormMain()
+{
+    SetRefusedLinkWriteListener({});
 }
 
 void TFormMain::BuildFrame()

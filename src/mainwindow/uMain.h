@@ -49,6 +49,7 @@ enum class PlayedResetMode;
 struct TEasyGameInfo;
 struct ScanGamesResult;
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -63,6 +64,7 @@ class TFormMain : public QMainWindow, public ProcessWindowHooks {
     Q_OBJECT
 public:
     explicit TFormMain(QWidget *parent = nullptr);
+    ~TFormMain() override;
 
     // True from creation until the window is first activated: jobs leave the status window's
     // timer running meanwhile.
@@ -348,7 +350,12 @@ public:
     void SetupEmulatorAnswerNotices();
     void TakeLateEmulatorAnswer(const EmulatorQuestion &question);
     void TellEmulatorGaveNoAnswer(const EmulatorQuestion &question);
-    bool HoldEmulatorNotice(const std::function<void()> &again);
+    // A file not written because a link on its way does not count is told once, when the
+    // window is free.
+    void SetupRefusedLinkNotices();
+    void TellRefusedLinkWrites();
+    std::atomic<bool> refusedLinkNoticePending_{false};
+    bool HoldNoticeUntilFree(const std::function<void()> &again);
     bool CreateArcadeGamesListFirstRun(int system);   // true when the list was created
     void CreateMainMenu();
     void UpdateMainMenuState();

@@ -5,6 +5,7 @@
 #include "mainwindow/uMain.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/AtomicFileWriter.h"
 #include "core/BusyGuard.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/IniFile.h"
@@ -113,11 +114,16 @@ ScanGamesResult TFormMain::ScanGames(int kind, int system, const QString &softwa
         ShowChdHeaderError(result, path, version);
     };
     hooks.WriteFailed = [](const QString &path) {
+        if (WasRefusedLinkWriteTold(path))
+            return;
+        const QString refused = RefusedLinkWriteReason(path);
         PrepareMessageBox(false);
-        AddMessageBoxText(QStringLiteral("    The scan results could not be saved. The file is read-only or cannot be "
-                                         "written:\r\n"));
+        AddMessageBoxText(refused.isEmpty()
+                              ? QStringLiteral("    The scan results could not be saved. The file is read-only or cannot be written:\r\n")
+                              : QStringLiteral("    The scan results could not be saved. ") + refused + QStringLiteral("\r\n"));
         AddMessageBoxText(path, ThemePalette[3], 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Scan games."), -1, MessageIconError);
+        RefusedLinkWriteTold(path);
     };
     hooks.SoftwareListDescription = [system](const QString &list) { return GetSoftwareListDescription(list, system); };
     ScanGamesResult result = ::ScanGames(*Games, State.Registry, request, hooks);

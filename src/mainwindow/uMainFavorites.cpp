@@ -2,6 +2,7 @@
 // the Favorites Manager, and the favorite flags of the list after the active profile changed.
 #include "mainwindow/uMain.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "ui/common/uMessageBox.h"
@@ -50,11 +51,16 @@ bool SaveFavoritesFile(FavoritesFile &file)
         AddMessageBoxText(file.BadCopy(), ThemePalette[2], 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
         ShowMessageBox(QStringLiteral("Warning"), QStringLiteral("Damaged favorites file."), -1, MessageIconWarning, 0, 2);
     }
-    if (!saved) {
+    // A file left as it was because of a link on its way is told once, with that reason.
+    if (!saved && !WasRefusedLinkWriteTold(file.Path())) {
+        const QString refused = RefusedLinkWriteReason(file.Path());
         PrepareMessageBox(false);
-        AddMessageBoxText(QStringLiteral("    The file could not be written; it is read-only or the folder cannot be written.\r\n\r\nFile: "));
+        AddMessageBoxText(refused.isEmpty()
+                              ? QStringLiteral("    The file could not be written; it is read-only or the folder cannot be written.\r\n\r\nFile: ")
+                              : QStringLiteral("    The file could not be written. ") + refused + QStringLiteral("\r\n\r\nFile: "));
         AddMessageBoxText(file.Path(), -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Save favorites."), -1, MessageIconError, 0, 2);
+        RefusedLinkWriteTold(file.Path());
     }
     return saved;
 }

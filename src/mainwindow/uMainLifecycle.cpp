@@ -54,9 +54,7 @@ bool RestoreDefaultTwin(const QString &file, const QString &twin)
 {
     if (FileExistsNotEmpty(file) || !IsExistingFile(twin))
         return true;
-    if (QFile::exists(file) && !QFile::remove(file))
-        return false;
-    return QFile::copy(twin, file);
+    return CopyFileAtomically(twin, file).ok;
 }
 
 QString ConsoleComputerFile(const char *name) { return GetConsoleComputerFolder() + QString::fromLatin1(name); }
@@ -75,6 +73,10 @@ void ShowFolderCreationError(const QString &folder)
 void ShowSaveFailures(QStringList files, const WriteFailureReasons &reasons)
 {
     files.removeDuplicates();
+    // A file left as it was because of a link on its way is told once.
+    files.removeIf(WasRefusedLinkWriteTold);
+    for (const QString &file : std::as_const(files))
+        RefusedLinkWriteTold(file);
     if (files.isEmpty())
         return;
     PrepareMessageBox(false);
@@ -87,6 +89,22 @@ void ShowSaveFailures(QStringList files, const WriteFailureReasons &reasons)
         AddMessageBoxText(QStringLiteral("    ") + reason + QStringLiteral("\r\n"));
     }
     ShowMessageBox(QStringLiteral("Exit Frontend"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
+}
+
+// The files the program did not write or remove because a link on the way to each does not count,
+// in the write failures' own form.
+void ShowRefusedLinkWrites(const QList<RefusedLinkWrite> &refused)
+{
+    if (refused.isEmpty())
+        return;
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("These files were left as they are: the way to each goes through a link that another user "
+                                     "could have put there, and the program never writes through such a link.\r\n"));
+    for (const RefusedLinkWrite &write : refused) {
+        AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(write.File) + QStringLiteral("\r\n"), ThemePalette[2]);
+        AddMessageBoxText(QStringLiteral("    ") + write.Reason + QStringLiteral("\r\n"));
+    }
+    ShowMessageBox(QStringLiteral("Warning"), QStringLiteral("Files not written."), -1, MessageIconWarning, 0, 2);
 }
 
 void ShowDamagedSettings(const QStringList &badCopies, const QStringList &outOfRange)
@@ -172,10 +190,8 @@ void TFormMain::FormCreate()
 
     SetStatusMessage(QStringLiteral("Initializing variables in RAM."));
     InitializeEmulatorVariables();
-    if (!IsExistingFile(GetFavoritesFile())) {
-        QFile favorites(GetFavoritesFile());
-        favorites.open(QIODevice::WriteOnly);   // an empty profile; failure leaves favorites off
-    }
+    if (!IsExistingFile(GetFavoritesFile()))
+        WriteFileAtomically(GetFavoritesFile(), QByteArrayView());   // an empty profile; failure leaves favorites off
     State.FavoritesProfileTitle = QStringLiteral("Default");
     CreateMainMenu();
 }
@@ -451,6 +467,26 @@ void TFormMain::FormCloseQuery()
     }
     DeleteEmptyColumnsProfile();
     CloseBusyBox();
+    // Nothing is told after the close: what is left is told now.
+    ShowRefusedLinkWrites(TakeUntoldRefusedLinkWrites());
+}
+
+void TFormMain::SetupRefusedLinkNotices()
+{
+    // Called on the thread of the write: the notice is posted to the window's, once for all the
+    // refusals that come meanwhile.
+    SetRefusedLinkWriteListener([this] {
+        if (!refusedLinkNoticePending_.exchange(true))
+            QMetaObject::invokeMethod(this, [this] { TellRefusedLinkWrites(); }, Qt::QueuedConnection);
+    });
+}
+
+void TFormMain::TellRefusedLinkWrites()
+{
+    if (HoldNoticeUntilFree([this] { TellRefusedLinkWrites(); }))
+        return;
+    refusedLinkNoticePending_ = false;
+    ShowRefusedLinkWrites(TakeUntoldRefusedLinkWrites());
 }
 
 void TFormMain::SetupEmulatorAnswerNotices()
@@ -466,7 +502,7 @@ void TFormMain::SetupEmulatorAnswerNotices()
                               }});
 }
 
-bool TFormMain::HoldEmulatorNotice(const std::function<void()> &again)
+bool TFormMain::HoldNoticeUntilFree(const std::function<void()> &again)
 {
     if (closed_)
         return true;
@@ -481,7 +517,7 @@ bool TFormMain::HoldEmulatorNotice(const std::function<void()> &again)
 
 void TFormMain::TakeLateEmulatorAnswer(const EmulatorQuestion &question)
 {
-    if (HoldEmulatorNotice([this, question] { TakeLateEmulatorAnswer(question); }))
+    if (HoldNoticeUntilFree([this, question] { TakeLateEmulatorAnswer(question); }))
         return;
     // What came is in: nothing here waits for an emulator.
     const QList<int> changed = CheckEmulatorVersions(State.Registry, DetectEmulatorVersion, EmulatorWait::NotAtAll);
@@ -495,7 +531,7 @@ void TFormMain::TakeLateEmulatorAnswer(const EmulatorQuestion &question)
 
 void TFormMain::TellEmulatorGaveNoAnswer(const EmulatorQuestion &question)
 {
-    if (HoldEmulatorNotice([this, question] { TellEmulatorGaveNoAnswer(question); }))
+    if (HoldNoticeUntilFree([this, question] { TellEmulatorGaveNoAnswer(question); }))
         return;
     ReportUserMessage(EmulatorNoAnswerMessage(question));
 }

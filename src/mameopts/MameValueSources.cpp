@@ -1,5 +1,6 @@
 #include "mameopts/MameValueSources.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/MameIniPath.h"
 
 #include "platform/NaturalCompare.h"
@@ -357,8 +358,7 @@ void FillBiosSets(MameOptionsState &state)
         const QString legacy = GetIniFilesFolder()
             + (state.ArcadeSystem == ArcadeSystemHbmame ? QStringLiteral("biosset_hbmame.ini") : QStringLiteral("biosset.ini"));
         if (QFileInfo(legacy).isFile()) {
-            QFile::remove(file);
-            QFile::rename(legacy, file);
+            RenameUnderLinkRule(legacy, file);
         }
     }
     const IniFile ini(file);

@@ -1,6 +1,7 @@
 #include "platform/PlatformServices.h"
 
 #include "platform/ChildProcesses.h"
+#include "platform/SingleInstanceLock.h"
 #include "platform/UserInputDuringWaits.h"
 
 #include <QCoreApplication>
@@ -323,10 +324,12 @@ ResolvedPath ResolvePath(const QString &path, uint user)
         }
         if (S_ISLNK(st.st_mode)) {
             const QString target = QFile::decodeName(LinkText(nextName));
-            if (!LinkCounts(holder, st, user) || ++links > MaxLinksFollowed || target.isEmpty()) {
+            if (!LinkCounts(holder, st, user)) {
                 out.RefusedLink = next;
                 return out;
             }
+            if (++links > MaxLinksFollowed || target.isEmpty())
+                return out;   // a loop, or a link that names nothing: it leads nowhere
             left = target.split(QLatin1Char('/'), Qt::SkipEmptyParts) + left;
             if (target.startsWith(QLatin1Char('/'))) {
                 real = QStringLiteral("/");
@@ -489,7 +492,7 @@ bool LockStillStands(int lock)
 
 // Removes the private folder `name` in the base folder if it is one of the user's own (a real
 // folder, not a link) and no running copy holds its lock; `heldLock` is the lock when this copy
-// holds it already.
+// holds it already (or, where the file system keeps no locks, the lock file it made).
 void RemovePrivateFolder(int base, const char *name, int heldLock)
 {
     const int folder = ::openat(base, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -501,9 +504,18 @@ void RemovePrivateFolder(int base, const char *name, int heldLock)
         lock = -1;
     else if (lock < 0) {
         // A folder whose maker was stopped before it made its lock gets one here; that maker, if
-        // it still runs, then finds the lock made and makes itself another folder.
-        lock = ::openat(folder, PrivateFolderLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (lock >= 0 && (::flock(lock, LOCK_EX | LOCK_NB) != 0 || !LockStillStands(lock))) {
+        // it still runs, then finds the lock made and makes itself another folder. Where locks are
+        // not kept, a running copy's folder cannot be told from a left-over: it stays.
+        bool made = false;
+        lock = ::openat(folder, PrivateFolderLockName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (lock < 0 && errno == ENOENT) {
+            lock = ::openat(folder, PrivateFolderLockName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+            made = lock >= 0;
+        }
+        const int locked = lock < 0 ? 0 : TryLockFile(lock);
+        if (lock >= 0 && (locked != 0 || !LockStillStands(lock))) {
+            if (made && locked != EWOULDBLOCK)
+                ::unlinkat(folder, PrivateFolderLockName, 0);   // its maker's own to make
             ::close(lock);
             lock = -1;
         }
@@ -521,10 +533,10 @@ void RemovePrivateFolder(int base, const char *name, int heldLock)
 
 // What copies of the program that were killed or crashed left: the user's own private folders
 // that no running copy holds.
-void RemoveLeftPrivateFolders()
+void RemoveLeftPrivateFolders(const std::vector<QByteArray> &bases)
 {
-    for (const char *basePath : PrivateFolderBases) {
-        const int base = ::open(basePath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QByteArray &basePath : bases) {
+        const int base = ::open(basePath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (base < 0)
             continue;
         for (const QByteArray &name : FolderEntries(base))
@@ -534,43 +546,61 @@ void RemoveLeftPrivateFolders()
     }
 }
 
-void RemovePrivateFilesFolder()
+void RemovePrivateFolderWhole(const QByteArray &folder, int lock)
 {
-    if (privateFilesFolder.isEmpty())
+    if (folder.isEmpty())
         return;
-    const qsizetype slash = privateFilesFolder.lastIndexOf('/');
-    const int base = ::open(privateFilesFolder.left(slash).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const qsizetype slash = folder.lastIndexOf('/');
+    const int base = ::open(folder.left(slash).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (base < 0)
         return;
-    RemovePrivateFolder(base, privateFilesFolder.constData() + slash + 1, privateFolderLock);
+    RemovePrivateFolder(base, folder.constData() + slash + 1, lock);
     ::close(base);
 }
 
-QByteArray MakePrivateFilesFolder()
+void RemovePrivateFilesFolder()
 {
-    for (const char *base : PrivateFolderBases) {
+    RemovePrivateFolderWhole(privateFilesFolder, privateFolderLock);
+}
+
+// A new private folder in the first base where one can be made, and the descriptor of its lock
+// file (locked, or where the file system keeps no locks, only made: the folder is used and removed
+// whole all the same at this copy's end). Empty when none could be made.
+QByteArray MakePrivateFolderIn(const std::vector<QByteArray> &bases, int &heldLock)
+{
+    for (const QByteArray &base : bases) {
         for (int attempt = 0; attempt < 8; ++attempt) {
-            QByteArray folder = QByteArray(base) + '/' + PrivateFolderPrefix + "XXXXXX";
+            QByteArray folder = base + '/' + PrivateFolderPrefix + "XXXXXX";
             if (!::mkdtemp(folder.data()))   // made 0700
                 break;
             // Another start may take the folder for a left-over until its lock is held here: it
             // makes the lock file first, or takes the lock first, and removes the folder.
             const QByteArray lockPath = folder + '/' + PrivateFolderLockName;
             const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && LockStillStands(lock)) {
-                privateFilesFolder = folder;
-                privateFolderLock = lock;
-                std::atexit(RemovePrivateFilesFolder);
+            if (lock < 0) {
+                ::rmdir(folder.constData());   // gone only while still empty; otherwise the other start removes it
+                continue;
+            }
+            const int locked = TryLockFile(lock);
+            if (locked != EWOULDBLOCK && LockStillStands(lock)) {
+                heldLock = lock;
                 return folder;
             }
-            if (lock >= 0)
-                ::close(lock);
-            // Gone only while still empty; otherwise the other start removes it.
-            ::rmdir(folder.constData());
+            ::close(lock);   // another start holds it, or has removed it: it is that start's to remove
         }
     }
-    // Nothing can be made under a device: the files are then not kept at all.
-    return QByteArrayLiteral("/dev/null");
+    return {};
+}
+
+QByteArray MakePrivateFilesFolder()
+{
+    const std::vector<QByteArray> bases(std::begin(PrivateFolderBases), std::end(PrivateFolderBases));
+    const QByteArray folder = MakePrivateFolderIn(bases, privateFolderLock);
+    if (folder.isEmpty())
+        return QByteArrayLiteral("/dev/null");   // nothing can be made under a device: the files are then not kept at all
+    privateFilesFolder = folder;
+    std::atexit(RemovePrivateFilesFolder);
+    return folder;
 }
 
 } // namespace
@@ -589,7 +619,7 @@ void KeepQtFilesInUsersFolders()
     };
     if (!replacedVariables.empty())
         return;
-    RemoveLeftPrivateFolders();
+    RemoveLeftPrivateFolders(std::vector<QByteArray>(std::begin(PrivateFolderBases), std::end(PrivateFolderBases)));
     const QString home = UsersHomeFolder();
     QByteArray folder;
     for (const auto &place : places) {
@@ -611,6 +641,22 @@ void KeepQtFilesInUsersFolders()
         if (QByteArrayView(place.Private) == "cache")
             QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     }
+}
+
+PrivateFolderForTests StartPrivateFolderForTests(const QByteArray &base)
+{
+    const std::vector<QByteArray> bases{base};
+    RemoveLeftPrivateFolders(bases);
+    PrivateFolderForTests made;
+    made.Folder = MakePrivateFolderIn(bases, made.Lock);
+    return made;
+}
+
+void EndPrivateFolderForTests(const PrivateFolderForTests &folder)
+{
+    RemovePrivateFolderWhole(folder.Folder, folder.Lock);
+    if (folder.Lock >= 0)
+        ::close(folder.Lock);
 }
 
 void RestoreStartEnvironment(QProcessEnvironment &environment)
@@ -670,6 +716,19 @@ UsersOwnPathCheck CheckUsersOwnPath(const QString &path)
         return check;
     check.Own = IsUsersOwnRealPath(check.RealPath, resolved.ExistingOwner);
     return check;
+}
+
+void EmptyFolderAt(int folder)
+{
+    struct stat st;
+    if (::fstat(folder, &st) == 0)
+        RemoveFolderContents(folder, st.st_dev, 0);
+}
+
+LinkRulePath ResolveUnderLinkRule(const QString &path)
+{
+    const ResolvedPath resolved = ResolvePath(path, uint(geteuid()));
+    return {resolved.Real, resolved.ExistingReal, resolved.RefusedLink};
 }
 
 bool IsUsersOwnPath(const QString &path)

@@ -65,9 +65,20 @@ QString NoHomeReason();
 // that nothing follows a HOME into the system's files or another user's; Qt's shader cache is then
 // off. The programs the program starts get the values it was started with (RestoreStartEnvironment).
 // Such folders of the user's that copies killed or crashed left (no running copy holds them) are
-// removed first, whether or not this copy needs one.
+// removed first, whether or not this copy needs one. Where the file system keeps no locks, this
+// copy's folder still goes whole at its end, but one a killed copy left stays, as no start can
+// tell it from a running copy's.
 // Call first in main, before the application object is made and before any other thread runs.
 void KeepQtFilesInUsersFolders();
+// What KeepQtFilesInUsersFolders does with its private folder, in the base folder given, for
+// tests: a start (the left-overs of ended copies removed, then a folder made and held: Folder empty
+// when none could be made) and this copy's end (its folder removed whole, lock file included).
+struct PrivateFolderForTests {
+    QByteArray Folder;
+    int Lock = -1;
+};
+PrivateFolderForTests StartPrivateFolderForTests(const QByteArray &base);
+void EndPrivateFolderForTests(const PrivateFolderForTests &folder);
 // Puts back in a child's environment the values KeepQtFilesInUsersFolders replaced.
 void RestoreStartEnvironment(QProcessEnvironment &environment);
 // Whether a real path (no link in it) lies in one of the system's own trees, whose files are never
@@ -92,6 +103,22 @@ struct UsersOwnPathCheck {
     QString ExistingRealPath;
 };
 UsersOwnPathCheck CheckUsersOwnPath(const QString &path);
+// A path resolved link by link under the rule that guards every file the program writes or
+// removes: a link counts only where the folder holding it is the user's or root's, and in a folder
+// others may write to (its group or anyone, sticky or not) only where the link is the user's or
+// root's, as another user may have put any other link there. RealPath has every link followed (for
+// a file still to be made: the real path of its nearest existing folder, ExistingRealPath, and the
+// rest); it is empty when a link on the way (the file itself included) does not count, named in
+// RefusedLink, or when the path leads nowhere.
+struct LinkRulePath {
+    QString RealPath;
+    QString ExistingRealPath;
+    QString RefusedLink;
+};
+LinkRulePath ResolveUnderLinkRule(const QString &path);
+// Empties the folder open as `folder` through descriptors, each entry taken as it stands: a link
+// goes as a link, never followed, and nothing on another file system is entered.
+void EmptyFolderAt(int folder);
 // The rule itself, for a real path (no link in it) whose nearest existing part has that owner,
 // judged for the user the program runs as, or for `user`.
 bool IsUsersOwnRealPath(const QString &realPath, uint owner);

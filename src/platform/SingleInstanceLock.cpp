@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -111,4 +112,28 @@ FolderInUseLock::State FolderInUseLock::TryAgain()
     while (result != 0 && errno == EINTR);
     state_ = result == 0 ? State::Held : errno == EWOULDBLOCK ? State::HeldElsewhere : State::Unavailable;
     return state_;
+}
+
+namespace {
+std::atomic<int> locksUnkeptForTests{0};
+}
+
+int TryLockFile(int fd)
+{
+    if (locksUnkeptForTests.load() > 0)
+        return ENOLCK;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        if (errno != EINTR)
+            return errno;
+    return 0;
+}
+
+FileLocksUnkeptForTests::FileLocksUnkeptForTests()
+{
+    ++locksUnkeptForTests;
+}
+
+FileLocksUnkeptForTests::~FileLocksUnkeptForTests()
+{
+    --locksUnkeptForTests;
 }

@@ -70,3 +70,16 @@ private:
     int fd_ = -1;
     State state_ = State::Unavailable;
 };
+
+// An exclusive lock of the whole file, taken without waiting (flock, again when interrupted): 0,
+// or the error number: EWOULDBLOCK while another open file holds it, ENOLCK where the file system
+// keeps no locks (a network file system without a lock manager).
+int TryLockFile(int fd);
+// While one of these lives, every TryLockFile answers ENOLCK, as such a file system does.
+class FileLocksUnkeptForTests {
+public:
+    FileLocksUnkeptForTests();
+    ~FileLocksUnkeptForTests();
+    FileLocksUnkeptForTests(const FileLocksUnkeptForTests &) = delete;
+    FileLocksUnkeptForTests &operator=(const FileLocksUnkeptForTests &) = delete;
+};

@@ -7,6 +7,7 @@
 #include "common/TestFiles.h"
 #include "core/uCommonCustom.h"
 #include "platform/ChildProcesses.h"
+#include "platform/SingleInstanceLock.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,6 +28,10 @@
 #include <functional>
 
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -531,8 +536,11 @@ TEST(EmulatorPreparation, TemporaryFilesOfAKilledWriteGoAtTheNextStart)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
     }
-    // One being written right now by another copy of the program stays.
-    WriteFile(dir.filePath(".WinApe.ini.tmpnow1"), "partial");
+    // One being written right now by another copy of the program (its writer holds its lock) stays.
+    const QString now = dir.filePath(".WinApe.ini.tmpnow1");
+    WriteFile(now, "partial");
+    const int writer = ::open(QFile::encodeName(now).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
 
     ConsoleSystemSettings settings;
     ResetSystemSettings(settings);
@@ -543,9 +551,21 @@ TEST(EmulatorPreparation, TemporaryFilesOfAKilledWriteGoAtTheNextStart)
     for (const QString &name : others + QStringList{".WinApe.ini.tmpnow1"})
         EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
 
-    // A start that knows no other copy runs removes the fresh one too, and still nothing else.
+    // Once that writer is gone, its file goes too, and still nothing else.
+    ::close(writer);
+    EXPECT_TRUE(FinishPendingRestores(settings).isEmpty());
+    EXPECT_FALSE(QFile::exists(now));
+    for (const QString &name : others)
+        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+
+    // Where the file system keeps no locks a fresh one may be a running writer's: it stays, unless
+    // the start knows that no other copy runs.
+    const FileLocksUnkeptForTests unkept;
+    WriteFile(now, "partial");
+    EXPECT_TRUE(FinishPendingRestores(settings).isEmpty());
+    EXPECT_TRUE(QFile::exists(now));
     EXPECT_TRUE(FinishPendingRestores(settings, true).isEmpty());
-    EXPECT_FALSE(QFile::exists(dir.filePath(".WinApe.ini.tmpnow1")));
+    EXPECT_FALSE(QFile::exists(now));
     for (const QString &name : others)
         EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
 }
@@ -572,6 +592,68 @@ TEST(EmulatorPreparation, AReadOnlySettingsFileIsLeftAsItIs)
         EXPECT_FALSE(QFile::permissions(file) & QFile::WriteOwner) << c.what;
         EXPECT_FALSE(QFile::exists(RestoreJournalFile(file))) << c.what;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << c.what << ": nothing else was written";
+    }
+}
+
+// An emulator's folder others may write to (0777, as some emulators are unpacked): another user's
+// link there in the place of the settings file, or of its journal, leading to a file of root's, is
+// never written through when a game is prepared. The preparation refuses and says why, and root's
+// file stays byte for byte; root's own link there, and the user's own file, are prepared as before.
+TEST(EmulatorPreparation, AnotherUsersLinkIsNeverPrepared)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's links";
+    constexpr uint otherUser = 65534;
+    const struct {
+        const char *what;
+        const char *link;   // "settings", "journal" or ""
+        uint linkOwner;
+        bool prepared;
+    } rows[] = {
+        {"another user's link as the settings file", "settings", otherUser, false},
+        {"another user's link as its journal", "journal", otherUser, false},
+        {"root's own link as the settings file", "settings", 0, true},
+        {"a plain file", "", 0, true},
+    };
+    for (const PreparedFileCase &c : PreparedFileCases()) {
+        for (const auto &r : rows) {
+            SCOPED_TRACE(std::string(c.what) + ": " + r.what);
+            QTemporaryDir dir;
+            const QString emulators = dir.filePath("emulator");
+            const QString roots = dir.filePath("roots/secret.txt");
+            WriteFile(roots, "root's file\n");
+            QDir().mkpath(emulators);
+            ASSERT_EQ(::chmod(QFile::encodeName(emulators).constData(), 0777), 0);
+            const QString emulator = emulators + '/' + c.emulatorName;
+            const QString file = emulators + '/' + c.fileName;
+            WriteFile(emulator, "");
+            const QString link = QByteArray(r.link) == "settings" ? file : QByteArray(r.link) == "journal" ? RestoreJournalFile(file) : QString();
+            if (QByteArray(r.link) == "settings")
+                WriteFile(roots, c.original);
+            else
+                WriteFile(file, c.original);
+            if (!link.isEmpty()) {
+                ASSERT_TRUE(QFile::link(roots, link));
+                ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), r.linkOwner, r.linkOwner), 0);
+            }
+            const QByteArray rootsBefore = ReadFile(roots);
+            PreparedEntries before;
+            QString error;
+            const bool prepared = c.system == 59 ? WriteWinApeSettings(emulator, "/games/a.cpr", "", "", "", before, &error)
+                                                 : WriteAppleIIgsConfig(file, {"/games/a.po"}, before, &error);
+            EXPECT_EQ(prepared, r.prepared) << error.toStdString();
+            if (!r.prepared) {
+                EXPECT_EQ(ReadFile(roots), rootsBefore) << "root's file stays byte for byte";
+                EXPECT_TRUE(error.contains("another user could have put there")) << error.toStdString();
+                EXPECT_TRUE(QFileInfo(link).isSymLink());
+                if (QByteArray(r.link) == "journal") {
+                    EXPECT_EQ(ReadFile(file), c.original) << "nothing is prepared without its journal";
+                }
+                continue;
+            }
+            EXPECT_TRUE(RestorePreparedEntries(before, &error)) << error.toStdString();
+            EXPECT_EQ(ReadFile(link.isEmpty() ? file : roots), c.original) << "prepared and put back";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
 #include "core/LeftoverTemporaryFiles.h"
+#include "platform/SingleInstanceLock.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,63 +120,133 @@ TEST(AtomicFileWriter, KeepsPermissionsAndWritesThroughLinks)
 }
 
 // What a killed writer leaves is removed at the next start: only the writer's own hidden
-// temporary names, only when old enough that no running writer can own them, down to the depth
-// asked, and never through a link to a folder elsewhere.
+// temporary names of the user's own, only those no writer still holds (its lock), down to the
+// depth asked, and never through a link to a folder elsewhere. Where the file system keeps no
+// locks a writer at work cannot be told, and only the old ones go.
 TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
 {
-    QTemporaryDir dir;
-    QTemporaryDir elsewhere;
+    const bool root = geteuid() == 0;
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
     struct Case {
         const char *file;
         bool aged;
+        bool held;                 // a writer still at work holds its lock
         bool removed;
+        bool removedWithoutLocks;  // where the file system keeps no locks
+        bool rootOnly = false;     // made another user's
     };
     const Case cases[] = {
-        {".Zorvane.ini.tmp1z141z3", true, true},
-        {"ini_files/.lightmode.ini.tmpa", true, true},
-        {"arcade/mame_softwarelist_games/.nes.zv.tmp0k2", true, true},
-        {"a/b/c/.deep.ini.tmp5", true, true},           // depth 3
-        {"a/b/c/d/.deeper.ini.tmp5", true, false},      // below the depth asked
-        {".favorites.txt.tmp9x", false, false},         // a write that may still be running
-        {"Zorvane.ini", true, false},
-        {"notes.tmp12", true, false},                   // not hidden: the user's own file
-        {".notes.tmp", true, false},                    // no number after ".tmp"
-        {".list.zv.tmpABC", true, false},               // letters the writer never uses
-        {".list.zv.tmp12345678", true, false},          // longer than a 32-bit number
-        {"linked/.other.ini.tmp7", true, false},        // a link to a folder elsewhere
+        {".Zorvane.ini.tmp1z141z3", true, false, true, true},
+        {"ini_files/.lightmode.ini.tmpa", true, false, true, true},
+        {"arcade/mame_softwarelist_games/.nes.zv.tmp0k2", true, false, true, true},
+        {"a/b/c/.deep.ini.tmp5", true, false, true, true},           // depth 3
+        {"a/b/c/d/.deeper.ini.tmp5", true, false, false, false},     // below the depth asked
+        {".favorites.txt.tmp9x", false, true, false, false},         // a write still at work
+        {".played.txt.tmp8x", true, true, false, true},              // an old one still at work
+        {".killed.txt.tmp7x", false, false, true, false},            // a writer killed a moment ago
+        {".bobs.ini.tmp6x", true, false, false, false, true},        // another user's
+        {"Zorvane.ini", true, false, false, false},
+        {"notes.tmp12", true, false, false, false},                  // not hidden: the user's own file
+        {".notes.tmp", true, false, false, false},                   // no number after ".tmp"
+        {".list.zv.tmpABC", true, false, false, false},              // letters the writer never uses
+        {".list.zv.tmp12345678", true, false, false, false},         // longer than a 32-bit number
+        {"linked/.other.ini.tmp7", true, false, false, false},       // a link to a folder elsewhere
     };
-    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("linked")));
-    for (const Case &c : cases) {
-        const QString path = QString::fromLatin1(c.file).startsWith("linked/")
-                                 ? elsewhere.filePath(QString::fromLatin1(c.file).mid(7))
-                                 : dir.filePath(QString::fromLatin1(c.file));
-        QDir().mkpath(QFileInfo(path).path());
-        WriteFile(path, "partial");
-        if (c.aged) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    for (const bool locksKept : {true, false}) {
+        SCOPED_TRACE(locksKept ? "locks kept" : "no locks kept");
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("linked")));
+        const auto pathOf = [&](const Case &c) {
+            return QString::fromLatin1(c.file).startsWith("linked/") ? elsewhere.filePath(QString::fromLatin1(c.file).mid(7))
+                                                                      : dir.filePath(QString::fromLatin1(c.file));
+        };
+        ASSERT_TRUE(QFile::link(dir.filePath("Zorvane.ini"), dir.filePath(".link.ini.tmp3")));   // a link named like one
+        std::vector<int> holders;
+        int expected = 0;
+        for (const Case &c : cases) {
+            if (c.rootOnly && !root)
+                continue;
+            const QString path = pathOf(c);
+            WriteFile(path, "partial");
+            if (c.aged) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+            if (c.held) {
+                holders.push_back(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+                ASSERT_EQ(::flock(holders.back(), LOCK_EX | LOCK_NB), 0);
+            }
+            if (c.rootOnly) {
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 4242, 4242), 0);
+            }
+            expected += (locksKept ? c.removed : c.removedWithoutLocks) ? 1 : 0;
         }
-    }
-    int expected = 0;
-    for (const Case &c : cases)
-        expected += c.removed ? 1 : 0;
-    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 3), expected);
-    for (const Case &c : cases) {
-        const QString path = QString::fromLatin1(c.file).startsWith("linked/")
-                                 ? elsewhere.filePath(QString::fromLatin1(c.file).mid(7))
-                                 : dir.filePath(QString::fromLatin1(c.file));
-        EXPECT_EQ(QFile::exists(path), !c.removed) << c.file;
+        {
+            std::unique_ptr<FileLocksUnkeptForTests> unkept;
+            if (!locksKept)
+                unkept = std::make_unique<FileLocksUnkeptForTests>();
+            EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 3), expected);
+        }
+        for (const Case &c : cases) {
+            if (!c.rootOnly || root) {
+                EXPECT_EQ(QFile::exists(pathOf(c)), !(locksKept ? c.removed : c.removedWithoutLocks)) << c.file;
+            }
+        }
+        EXPECT_TRUE(QFileInfo(dir.filePath(".link.ini.tmp3")).isSymLink()) << "a link is no leftover";
+        for (const int holder : holders)
+            ::close(holder);
     }
 
-    // A writer's temporary file carries a name the clean-up recognises.
+    // A writer's temporary file carries a name the clean-up recognises, and it stays while the
+    // writer is at work, however old; once the writer is dropped, it is gone.
+    QTemporaryDir dir;
     const QString target = dir.filePath("named.ini");
     AtomicFileWriter writer(target);
     ASSERT_TRUE(writer.Open());
     const QStringList hidden = QDir(dir.path()).entryList({".named.ini.*"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(hidden.size(), 1);
-    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 0, -60), 2) << "with no age limit: the open one and the fresh one";
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 0, -60, true), 0) << "the open one stays";
+    EXPECT_EQ(QDir(dir.path()).entryList({".named.ini.*"}, QDir::Files | QDir::Hidden), hidden);
+}
+
+// A write of a file removes what earlier writes of that same file left, as their writers are gone
+// (a kill during a save of MAME's options), but not the temporary file of a write still at work in
+// another copy, nor the leftovers of other files.
+TEST(AtomicFileWriter, AWriteRemovesTheLeftoversOfItsFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("mame.ini");
+    WriteFile(file, "old\n");
+    for (const char *name : {".mame.ini.tmp1a2b3c", ".mame.ini.tmpzz", ".ui.ini.tmp1a2b3c", ".mame.ini.tmp1a2b3c.bak"})
+        WriteFile(dir.filePath(name), "partial");
+    AtomicFileWriter running(file);   // another copy's save, still at work
+    ASSERT_TRUE(running.Open());
+    QStringList runnings = QDir(dir.path()).entryList({".mame.ini.tmp*"}, QDir::Files | QDir::Hidden);
+    runnings.removeIf([](const QString &name) { return name.startsWith(".mame.ini.tmp1a2b3c") || name == ".mame.ini.tmpzz"; });
+    ASSERT_EQ(runnings.size(), 1);
+    const QStringList kept = QStringList{".mame.ini.tmp1a2b3c.bak", ".ui.ini.tmp1a2b3c", runnings.front()};
+
+    const struct {
+        const char *what;
+        std::function<FileWriteResult()> write;
+    } writes[] = {
+        {"a write as named", [&] { return WriteFileAtomically(file, "new\n"); }},
+        {"a write of the user's own file", [&] { return WriteUsersOwnFile(file, "own\n"); }},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.what);
+        WriteFile(dir.filePath(".mame.ini.tmp1a2b3c"), "partial");
+        ASSERT_TRUE(w.write().ok);
+        QStringList left = QDir(dir.path()).entryList({".*.tmp*"}, QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList expected = kept;
+        expected.sort();
+        EXPECT_EQ(left, expected);
+    }
+    EXPECT_TRUE(running.Commit()) << "the other copy's save is whole";
+    EXPECT_EQ(ReadOrMissing(file), "");
 }
 
 // A killed copy or move leaves hidden ".zvcopy-" files and folders beside its targets. Only the
@@ -385,7 +457,7 @@ TEST(AtomicFileWriter, UsersOwnFileIsWrittenThroughWhatWasChecked)
         }
         const std::map<QString, QByteArray> outside = TreeOf(base + "/outside");
         QStringList checked;
-        const UsersOwnWriteCheckedForTests hook([&](const QString &real) {
+        const FileWriteCheckedForTests hook([&](const QString &real) {
             checked << real;
             if (c.meanwhile)
                 c.meanwhile(base);
@@ -413,7 +485,7 @@ TEST(AtomicFileWriter, UsersOwnFileRemoval)
     WriteFile(base + "/home/ini/pacman.ini", "mine");
     WriteFile(base + "/outside/pacman.ini", "theirs");
     {
-        const UsersOwnWriteCheckedForTests hook([&](const QString &) {
+        const FileWriteCheckedForTests hook([&](const QString &) {
             ASSERT_TRUE(QDir().rename(base + "/home/ini", base + "/home/ini-old"));
             ASSERT_TRUE(QFile::link(base + "/outside", base + "/home/ini"));
         });
@@ -433,4 +505,146 @@ TEST(AtomicFileWriter, UsersOwnFileRemoval)
     EXPECT_TRUE(RemoveUsersOwnFile(base + "/own/b.ini").ok);
     EXPECT_FALSE(QFileInfo::exists(base + "/own/b.ini"));
     EXPECT_TRUE(RemoveUsersOwnFile(base + "/own/b.ini").ok) << "a missing file is no failure";
+}
+
+namespace {
+constexpr uint LinkRuleOtherUser = 65534;
+
+bool GiveLinkTo(const QString &path, uint owner)
+{
+    return ::lchown(QFile::encodeName(path).constData(), owner, owner) == 0;
+}
+}
+
+// Every change of a file the program makes goes through a link only where no other user could
+// have put it: another user's link in a folder others may write to (sticky as /tmp or not), or any
+// link in another user's folder, is never written, removed or renamed through, on the way or as
+// the file itself, nor one put in the way after the check; the file it leads to stays byte for
+// byte, and the refusal is noted once for the user. Root's own link there, and any link in a folder
+// only the user may write, are written through as before.
+TEST(AtomicFileWriter, ALinkThatDoesNotCountIsNeverWrittenThrough)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's links";
+    const auto tree = [](const QString &base) {
+        WriteFile(base + "/roots/secret.ini", "root's file\n");
+        WriteFile(base + "/roots/folder/victim.ini", "root's other file\n");
+        QDir().mkpath(base + "/roots/folder/sub");
+        WriteFile(base + "/mine/source.zip", "a game\n");
+        for (const auto &[folder, mode] : {std::pair{"/shared", 01777}, {"/open", 0777}, {"/mine", 0755}, {"/others", 0755}}) {
+            QDir().mkpath(base + folder);
+            ::chmod(QFile::encodeName(base + folder).constData(), mode_t(mode));
+        }
+        const struct {
+            const char *link, *to;
+            uint owner;
+        } links[] = {
+            {"/shared/nobody.ini", "/roots/secret.ini", LinkRuleOtherUser},
+            {"/open/nobody.ini", "/roots/secret.ini", LinkRuleOtherUser},
+            {"/others/roots.ini", "/roots/secret.ini", 0},
+            {"/shared/nobodydir", "/roots/folder", LinkRuleOtherUser},
+            {"/shared/roots.ini", "/roots/secret.ini", 0},
+            {"/shared/rootsdir", "/roots/folder", 0},
+            {"/mine/nobody.ini", "/roots/secret.ini", LinkRuleOtherUser},
+        };
+        for (const auto &l : links) {
+            ASSERT_TRUE(QFile::link(base + l.to, base + l.link));
+            ASSERT_TRUE(GiveLinkTo(base + l.link, l.owner));
+        }
+        ASSERT_TRUE(GiveLinkTo(base + "/others", LinkRuleOtherUser));
+    };
+    using Change = std::function<bool(const QString &base)>;
+    const auto write = [](const char *path) {
+        return Change([=](const QString &base) { return WriteFileAtomically(base + path, "the settings\r\n").ok; });
+    };
+    const struct Case {
+        const char *what;
+        const char *named;   // the file the refusal names
+        Change change;
+        bool counts;
+        const char *changed;   // the file of root's that the change reaches where it counts
+        std::function<void(const QString &base)> meanwhile = nullptr;   // between the check and the change
+    } cases[] = {
+        {"another user's link in a sticky folder others may write to", "/shared/nobody.ini", write("/shared/nobody.ini"), false, ""},
+        {"another user's link in a folder anyone may write to", "/open/nobody.ini", write("/open/nobody.ini"), false, ""},
+        {"root's link in another user's folder", "/others/roots.ini", write("/others/roots.ini"), false, ""},
+        {"a file behind another user's link to a folder", "/shared/nobodydir/victim.ini", write("/shared/nobodydir/victim.ini"), false, ""},
+        {"a list written as it is made", "/shared/nobody.ini",
+         [](const QString &base) {
+             AtomicFileWriter list(base + "/shared/nobody.ini", AtomicFileWriter::Sync::NoSync);
+             return list.Write("line 1\r\n") && list.Write("line 2\r\n") && list.Commit();
+         },
+         false, ""},
+        {"an emulator's output", "/shared/nobody.ini",
+         [](const QString &base) {
+             const int fd = OpenFileUnderLinkRule(base + "/shared/nobody.ini", O_WRONLY | O_CREAT | O_TRUNC);
+             const bool ok = fd >= 0 && ::write(fd, "<mame/>\n", 8) == 8;
+             if (fd >= 0)
+                 ::close(fd);
+             return ok;
+         },
+         false, ""},
+        {"a copy of a small file", "/shared/nobody.ini",
+         [](const QString &base) { return CopyFileAtomically(base + "/mine/source.zip", base + "/shared/nobody.ini").ok; }, false, ""},
+        {"a checked copy of a game file", "/shared/nobodydir/victim.ini",
+         [](const QString &base) {
+             return CopyFileChecked(base + "/mine/source.zip", base + "/shared/nobodydir/victim.ini", CopyCheck::Size) == 0;
+         },
+         false, ""},
+        {"a removal", "/shared/nobodydir/victim.ini",
+         [](const QString &base) { return RemoveFileUnderLinkRule(base + "/shared/nobodydir/victim.ini").ok; }, false, ""},
+        {"a rename onto a file", "/shared/nobodydir/victim.ini",
+         [](const QString &base) { return RenameUnderLinkRule(base + "/mine/source.zip", base + "/shared/nobodydir/victim.ini") == 0; },
+         false, ""},
+        {"a removal of a folder", "/shared/nobodydir/sub",
+         [](const QString &base) { return RemoveFolderUnderLinkRule(base + "/shared/nobodydir/sub"); }, false, ""},
+        {"a folder made", "/shared/nobodydir/new",
+         [](const QString &base) { return MakeFolderUnderLinkRule(base + "/shared/nobodydir/new") == 0; }, false, ""},
+        {"a folder of the user's made a link after the check", "/mine/later/file.ini", write("/mine/later/file.ini"), false, "",
+         [](const QString &base) {
+             ASSERT_TRUE(QDir().rmdir(base + "/mine/later"));
+             ASSERT_TRUE(QFile::link(base + "/roots/folder", base + "/mine/later"));
+         }},
+        {"root's link in a sticky folder", "", write("/shared/roots.ini"), true, "/roots/secret.ini"},
+        {"another user's link in a folder only the user may write", "", write("/mine/nobody.ini"), true, "/roots/secret.ini"},
+        {"a removal behind root's link to a folder", "",
+         [](const QString &base) { return RemoveFileUnderLinkRule(base + "/shared/rootsdir/victim.ini").ok; }, true,
+         "/roots/folder/victim.ini"},
+    };
+    QTemporaryDir program;
+    const ProgramFolderScope scope(program.path() + "/");   // the partial copies' records
+    TakeUntoldRefusedLinkWrites();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp;
+        const QString base = QFileInfo(tmp.path()).canonicalFilePath();
+        ::chmod(QFile::encodeName(base).constData(), 0755);
+        tree(base);
+        QDir().mkpath(base + "/mine/later");
+        const std::map<QString, QByteArray> roots = TreeOf(base + "/roots");
+        const FileWriteCheckedForTests hook([&](const QString &) {
+            if (c.meanwhile)
+                c.meanwhile(base);
+        });
+        EXPECT_EQ(c.change(base), c.counts);
+        if (c.counts) {
+            EXPECT_NE(ReadOrMissing(base + c.changed), roots.at(QString::fromLatin1(c.changed).mid(6))) << "the change went through";
+            EXPECT_TRUE(QFileInfo(base + "/shared/roots.ini").isSymLink()) << "a link written through stays a link";
+        } else {
+            EXPECT_EQ(TreeOf(base + "/roots"), roots) << "root's files stay byte for byte";
+        }
+        const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+        if (c.counts) {
+            EXPECT_TRUE(told.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1) << "the refusal is noted for the user";
+        EXPECT_EQ(told.front().File, base + c.named);
+        EXPECT_FALSE(told.front().Reason.isEmpty());
+        if (!c.meanwhile) {
+            EXPECT_FALSE(c.change(base));
+            EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "told once";
+        }
+        EXPECT_TRUE(WasRefusedLinkWriteTold(base + c.named));
+    }
 }

@@ -4,6 +4,7 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "catalogue/PlayedGames.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainImages.h"
@@ -12,11 +13,16 @@
 #include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(FailedSaveMain, AFullDiskIsReportedAndTheFileKept)
 {
@@ -116,4 +122,65 @@ TEST(FailedSaveMain, AFullDiskAtCloseIsOneBoxWithEveryFileAndItsReason)
     }
     EXPECT_EQ(ReadFile(GetLightModeIniFile()), light);
     EXPECT_EQ(ReadFile(GetMainIniFile()), mainIni);
+}
+
+// As root, with the program in a folder anyone may write to (1777): another user's links there in
+// the place of Zorvane.ini and zv_extras.ini, leading to files of root's, are not written through
+// at the close. One box names both files and why; root's files keep every byte; the rest of the
+// close goes on (the other settings files are written). A file refused later in a session is told
+// once, when the window is free.
+TEST(FailedSaveMain, AnotherUsersLinkIsToldOnceAndWhatItLeadsToKept)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's links";
+    QTemporaryDir dir, roots;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    ProgramFolderScope scope(dir.path() + "/");
+    const QByteArray mainText = "[Preferences]\r\nDisableCloneIndent=1\r\n", extrasText = "[GameDocs]\r\nroot=1\r\n";
+    WriteFile(roots.filePath("main.ini"), mainText);
+    WriteFile(roots.filePath("extras.ini"), extrasText);
+    WriteFile(roots.filePath("played.txt"), "root's list\r\n");
+    const auto plantLink = [](const QString &to, const QString &link) {
+        ASSERT_TRUE(QFile::link(to, link));
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    };
+    plantLink(roots.filePath("main.ini"), GetMainIniFile());
+    plantLink(roots.filePath("extras.ini"), GetExtrasIniFile());
+    TakeUntoldRefusedLinkWrites();
+    MessageBoxAnswers answers;
+    {
+        TFormMain main;
+        main.StartupInProgress = false;
+
+        // In the session: a played game's line, written twice.
+        const QString played = GetArcadePlayedGamesFile(1);
+        QDir().mkpath(QFileInfo(played).path());
+        ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(played).path()).constData(), 01777), 0);
+        plantLink(roots.filePath("played.txt"), played);
+        PlayedValues values;
+        values.PlayCount = 1;
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_FALSE(SaveArcadePlayedLine(played, ArcadePlayedKey("pacman", ""), values));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(answers.texts.size(), 1) << "told once";
+        }
+        EXPECT_TRUE(answers.texts[0].contains(QDir::toNativeSeparators(played))) << answers.texts[0].toStdString();
+        EXPECT_TRUE(answers.texts[0].contains("another user could have put there")) << answers.texts[0].toStdString();
+
+        main.FormCloseQuery();
+    }
+    ASSERT_EQ(answers.texts.size(), 2) << answers.texts.join("\n---\n").toStdString();
+    QString box = answers.texts[1];
+    box.remove('\r');
+    for (const QString &file : {GetMainIniFile(), GetExtrasIniFile()}) {
+        const qsizetype at = box.indexOf(QDir::toNativeSeparators(file) + "\n");
+        ASSERT_GE(at, 0) << file.toStdString() << " not named:\n" << box.toStdString();
+        EXPECT_TRUE(box.mid(at).section('\n', 1, 1).contains("another user could have put there")) << box.toStdString();
+    }
+    EXPECT_EQ(ReadFile(roots.filePath("main.ini")), mainText);
+    EXPECT_EQ(ReadFile(roots.filePath("extras.ini")), extrasText);
+    EXPECT_EQ(ReadFile(roots.filePath("played.txt")), "root's list\r\n");
+    EXPECT_TRUE(QFileInfo(GetMainIniFile()).isSymLink());
+    EXPECT_TRUE(QFileInfo(GetGamesFiltersIniFile()).isFile()) << "the rest of the close went on";
 }

@@ -23,6 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "common/MessageBoxAnswers.h"
@@ -117,16 +121,18 @@ TEST(Startup, ASecondStartDuringTheFirstSessionIsRefused)
     EXPECT_FALSE(QFile::exists(ini));
 }
 
-// What a kill left of the program's writes (hidden temporary files) goes at the next start. A copy
-// that holds the instance lock and finds no other copy of the user's running removes the user's
-// own at once, however fresh; one that allows several instances, or finds another copy running,
-// leaves the fresh ones that a running copy may still be writing. Another user's stay either way.
+// What a kill left of the program's writes (hidden temporary files) goes at the next start: each
+// writer holds a lock on its file, so whatever no writer holds goes at once, and the file of a
+// copy still writing stays. Where the file system keeps no locks, a copy that holds the instance
+// lock and finds no other copy of the user's running removes the user's own at once, however
+// fresh; one that allows several instances, or finds another copy running, leaves the fresh ones
+// that a running copy may still be writing. Another user's stay either way.
 TEST(Startup, LeftoversOfAKilledRunGoAtOnceWhenTheCopyRunsAlone)
 {
     const struct {
         const char *what;
         bool singleInstance, otherCopy;
-        bool freshGo;
+        bool freshGo;   // where the file system keeps no locks
     } cases[] = {
         {"alone in single-instance mode", true, false, true},
         {"in single-instance mode beside a copy that allows several", true, true, false},
@@ -135,33 +141,47 @@ TEST(Startup, LeftoversOfAKilledRunGoAtOnceWhenTheCopyRunsAlone)
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
     const QString lockName = QStringLiteral("ZorvaneLeftovers%1").arg(QCoreApplication::applicationPid());
     const bool asRoot = ::geteuid() == 0;   // only root can give a file to another user
-    for (const auto &c : cases) {
-        QTemporaryDir dir;
-        ProgramFolderScope scope(dir.path() + "/");
-        const QStringList fresh = {".Zorvane.ini.tmp1z141z3", "ini_files/.lightmode.ini.tmpa",
-                                   "arcade/games/.creating_mame/.mame.zv.tmp9"};
-        const QString aged = "ini_files/.splash.ini.tmp5", othersFresh = ".zv_extras.ini.tmp7";
-        for (const QString &name : fresh + QStringList{aged, othersFresh})
-            WriteFile(ProgramFolder + name, "partial");
-        QFile agedFile(ProgramFolder + aged);
-        ASSERT_TRUE(agedFile.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(agedFile.setFileTime(old, QFileDevice::FileModificationTime));
-        if (asRoot) {
-            ASSERT_EQ(::chown(QFile::encodeName(ProgramFolder + othersFresh).constData(), 65534, 65534), 0);
-        }
+    for (const bool locksKept : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(locksKept ? "locks kept" : "no locks kept");
+            QTemporaryDir dir;
+            ProgramFolderScope scope(dir.path() + "/");
+            const QStringList fresh = {".Zorvane.ini.tmp1z141z3", "ini_files/.lightmode.ini.tmpa",
+                                       "arcade/games/.creating_mame/.mame.zv.tmp9"};
+            const QString aged = "ini_files/.splash.ini.tmp5", othersFresh = ".zv_extras.ini.tmp7", written = ".favorites.txt.tmp3";
+            for (const QString &name : fresh + QStringList{aged, othersFresh, written})
+                WriteFile(ProgramFolder + name, "partial");
+            QFile agedFile(ProgramFolder + aged);
+            ASSERT_TRUE(agedFile.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(agedFile.setFileTime(old, QFileDevice::FileModificationTime));
+            if (asRoot) {
+                ASSERT_EQ(::chown(QFile::encodeName(ProgramFolder + othersFresh).constData(), 65534, 65534), 0);
+            }
+            const int writer = ::open(QFile::encodeName(ProgramFolder + written).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);   // a write still under way
 
-        RunningCopies copies(lockName);
-        std::unique_ptr<RunningCopies> other;
-        if (c.otherCopy)
-            other = std::make_unique<RunningCopies>(lockName);
-        RemoveStartupLeftovers(c.singleInstance, copies);
-        for (const QString &name : fresh)
-            EXPECT_EQ(QFile::exists(ProgramFolder + name), !c.freshGo) << c.what << ": " << name.toStdString();
-        EXPECT_FALSE(QFile::exists(ProgramFolder + aged)) << c.what << ": old enough for any copy";
-        if (asRoot) {
-            EXPECT_TRUE(QFile::exists(ProgramFolder + othersFresh)) << c.what << ": another user's";
+            RunningCopies copies(lockName);
+            std::unique_ptr<RunningCopies> other;
+            if (c.otherCopy)
+                other = std::make_unique<RunningCopies>(lockName);
+            {
+                std::unique_ptr<FileLocksUnkeptForTests> unkept;
+                if (!locksKept)
+                    unkept = std::make_unique<FileLocksUnkeptForTests>();
+                RemoveStartupLeftovers(c.singleInstance, copies);
+            }
+            for (const QString &name : fresh)
+                EXPECT_EQ(QFile::exists(ProgramFolder + name), !(locksKept || c.freshGo)) << c.what << ": " << name.toStdString();
+            EXPECT_FALSE(QFile::exists(ProgramFolder + aged)) << c.what << ": old enough for any copy";
+            if (locksKept) {
+                EXPECT_TRUE(QFile::exists(ProgramFolder + written)) << c.what << ": its writer holds it";
+            }
+            if (asRoot) {
+                EXPECT_TRUE(QFile::exists(ProgramFolder + othersFresh)) << c.what << ": another user's";
+            }
+            ::close(writer);
+            QFile::remove(copies.LockFilePath());
         }
-        QFile::remove(copies.LockFilePath());
     }
 }
 

@@ -872,7 +872,7 @@ TEST(MameOptionWriter, ALinkMadeWhileSavingRedirectsNothing)
         s.Checked.insert("WaitVerticalSync", true);
         const QStringList before = QDir(etc).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         int checks = 0;
-        const UsersOwnWriteCheckedForTests hook([&](const QString &) {
+        const FileWriteCheckedForTests hook([&](const QString &) {
             if (checks++ == 0 && !QFileInfo(debian.home + "/.mame").isSymLink()) {
                 QDir(debian.home + "/.mame").removeRecursively();
                 ASSERT_TRUE(QFile::link(etc, debian.home + "/.mame"));

@@ -795,6 +795,43 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
     QFile::remove(linked);
 }
 
+// Where the file system keeps no locks (flock answers ENOLCK) a copy still keeps Qt's files in a
+// private folder, and removes it whole at its end, its lock file included: starts one after the
+// other, or two at once, leave nothing behind. A folder a killed copy left there stays, as no
+// start can tell it from a running copy's; where locks are kept, the next start removes it.
+TEST(PlatformServices, APrivateFolderGoesWholeWhereTheFileSystemKeepsNoLocks)
+{
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path());
+    const auto entries = [&dir] { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    {
+        const FileLocksUnkeptForTests unkept;
+        for (int start = 0; start < 3; ++start) {
+            const PrivateFolderForTests first = StartPrivateFolderForTests(base);
+            ASSERT_FALSE(first.Folder.isEmpty()) << "a folder is made without a lock";
+            WriteFile(QFile::decodeName(first.Folder) + "/config/QtProject.conf", "[FileDialog]\n");
+            const PrivateFolderForTests second = StartPrivateFolderForTests(base);
+            ASSERT_FALSE(second.Folder.isEmpty());
+            EXPECT_EQ(ReadFile(QFile::decodeName(first.Folder) + "/config/QtProject.conf"), "[FileDialog]\n")
+                << "a running copy's folder stays";
+            EXPECT_EQ(entries().size(), 2) << entries().join(' ').toStdString();
+            EndPrivateFolderForTests(second);
+            EndPrivateFolderForTests(first);
+            EXPECT_TRUE(entries().isEmpty()) << "each copy's folder goes whole: " << entries().join(' ').toStdString();
+        }
+        PrivateFolderForTests killed = StartPrivateFolderForTests(base);
+        ::close(killed.Lock);   // as a kill lets go of it
+        const PrivateFolderForTests next = StartPrivateFolderForTests(base);
+        EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(killed.Folder))) << "it cannot be told from a running copy's";
+        EndPrivateFolderForTests(next);
+        EXPECT_EQ(entries(), QStringList{QFileInfo(QFile::decodeName(killed.Folder)).fileName()});
+    }
+    const PrivateFolderForTests next = StartPrivateFolderForTests(base);
+    EXPECT_EQ(entries(), QStringList{QFileInfo(QFile::decodeName(next.Folder)).fileName()}) << "with locks kept it is gone";
+    EndPrivateFolderForTests(next);
+    EXPECT_TRUE(entries().isEmpty());
+}
+
 TEST(PlatformServices, OnlyWebAddressesAndExistingFilesOpen)
 {
     QTemporaryDir tmp;

@@ -220,7 +220,7 @@ bool ApplyNotWorkingAction(int mode, const QStringList &folders, const IconGame 
     }
     bool ok = false;
     if (mode == NotWorkingDelete) {
-        ok = exists && QFile::remove(target);
+        ok = exists && RemoveFileUnderLinkRule(target);
     } else {
         QFile source(placeholder.Path());
         if (placeholder.Path().isEmpty() || !source.open(QIODevice::ReadOnly))
@@ -475,7 +475,7 @@ QStringList LoadIconHistory(const QString &iconName)
 bool SaveIconHistory(const QString &iconName, const QStringList &lines, const QString &oldName)
 {
     if (!oldName.isEmpty())
-        QFile::remove(IconHistoryFolder() + QFileInfo(oldName).completeBaseName() + QStringLiteral(".txt"));
+        RemoveFileUnderLinkRule(IconHistoryFolder() + QFileInfo(oldName).completeBaseName() + QStringLiteral(".txt"));
     return WriteTextFileAtomically(IconHistoryFolder() + QFileInfo(iconName).completeBaseName() + QStringLiteral(".txt"),
                                    lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }

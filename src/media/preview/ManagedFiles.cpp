@@ -87,7 +87,7 @@ bool DeleteManagedFile(const QString &path)
         return false;
     if ((!info.exists() && !info.isSymLink()) || !WritableFolder(FolderOf(path)))
         return false;
-    const bool ok = QFile::remove(path);
+    const bool ok = RemoveFileUnderLinkRule(path).ok;
     InvalidateFolderListing(FolderOf(path));
     return ok;
 }

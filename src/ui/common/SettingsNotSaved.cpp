@@ -1,5 +1,6 @@
 #include "ui/common/SettingsNotSaved.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
 #include "core/MainSettings.h"
 #include "core/UserMessages.h"
@@ -12,8 +13,13 @@ void ShowSettingsNotSaved(const QString &caption, const QString &file, const QSt
     ShowSettingsNotSaved(caption, QStringList{file}, error, usedUntilExit);
 }
 
-void ShowSettingsNotSaved(const QString &caption, const QStringList &files, const QString &error, bool usedUntilExit)
+void ShowSettingsNotSaved(const QString &caption, const QStringList &given, const QString &error, bool usedUntilExit)
 {
+    // A file left as it was because of a link on its way is told once.
+    QStringList files = given;
+    files.removeIf(WasRefusedLinkWriteTold);
+    for (const QString &file : std::as_const(files))
+        RefusedLinkWriteTold(file);
     if (files.isEmpty())
         return;
     const bool one = files.size() == 1;

@@ -4,6 +4,7 @@
 #include "core/FileServices.h"
 #include "ui/common/uMessageBox.h"
 #include "platform/NaturalCompare.h"
+#include "core/AtomicFileWriter.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -182,7 +183,7 @@ bool TFormSelectFile::DeleteSelectedFile()
     const QString path = FolderOfSelected() + row->Info.Name;
     if (!IsExistingFile(path) || !ConfirmDelete() || !ConfirmDelete()(path))
         return false;
-    if (!QFile::remove(path))
+    if (!RemoveFileUnderLinkRule(path).ok)
         return false;   // the row stays for a file that could not be deleted
     delete row;
     return true;

@@ -17,6 +17,7 @@
 #include "core/uCommonCustom.h"
 #include "ui/gameslist/ListViewHelpers.h"
 #include "platform/UserInputDuringWaits.h"
+#include "core/AtomicFileWriter.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -491,7 +492,7 @@ void TFormFavoritesManager::RunProfileAction(int tag)
         if (ShowMessageBox(QStringLiteral("Delete File"), QStringLiteral("Delete favorites profile."), -1, MessageIconQuestion, 1, 0)
             != MessageResultYes)
             return;
-        if (!exists || !QFile::remove(path)) {
+        if (!exists || !RemoveFileUnderLinkRule(path).ok) {
             Message(QStringLiteral("Error"), QStringLiteral("Delete selected profile."),
                     QStringLiteral("Failed to delete file ") + fileName, MessageIconError);
             return;

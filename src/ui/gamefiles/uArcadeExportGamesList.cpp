@@ -403,6 +403,7 @@ bool TFormArcadeExportGamesList::ExportGamesList()
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("    ") + error);
         ShowMessageBox(QStringLiteral("Error"), WindowTitle, -1, MessageIconError);
+        RefusedLinkWriteTold(fileName);   // the writer's reason was in the box
         return false;
     }
     lastFolder_ = QFileInfo(fileName).absolutePath();

@@ -302,6 +302,7 @@ bool TFormArcadeScanAudioSamples::SaveListToFile(const QString &fileName)
     } else {
         AddMessageBoxText(QStringLiteral("    File \"%1\" could not be written: %2").arg(fileName, error));
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Save audio samples list to a text file."), -1, MessageIconError);
+        RefusedLinkWriteTold(fileName);   // the writer's reason was in the box
     }
     return ok;
 }

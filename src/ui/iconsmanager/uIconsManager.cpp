@@ -14,6 +14,7 @@
 #include "catalogue/GamesListItems.h"
 #include "media/icons/ProgramIcons.h"
 #include "platform/NaturalCompare.h"
+#include "core/AtomicFileWriter.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -523,7 +524,7 @@ void TFormArcadeVexa_IconsManager::DeleteNotUsedIcons()
         return;
     QList<NotUsedIcon> kept;
     for (const NotUsedIcon &icon : std::as_const(NotUsed)) {
-        if (!QFile::remove(icon.Path()))
+        if (!RemoveFileUnderLinkRule(icon.Path()).ok)
             kept << icon;
         InvalidateFolderListing(icon.Folder);
     }
@@ -742,7 +743,7 @@ void TFormArcadeVexa_IconsManager::ClearFileHistory()
     const QList<int> rows = SelectedNotUsed();
     if (rows.size() != 1)
         return;
-    QFile::remove(IconHistoryFolder() + QFileInfo(NotUsed[rows[0]].FileName).completeBaseName() + QStringLiteral(".txt"));
+    RemoveFileUnderLinkRule(IconHistoryFolder() + QFileInfo(NotUsed[rows[0]].FileName).completeBaseName() + QStringLiteral(".txt"));
     HistoryView->clear();
 }
 
