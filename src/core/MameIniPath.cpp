@@ -194,7 +194,8 @@ void ForgetMameIniFolders()
         g_asked.clear();
         asked.swap(g_everAsked);
     }
-    // An answer still to come may be an old one: its run is ended, not waited for.
+    // An ask still under way goes on (its time is not started over) and is asked once more when it
+    // has answered, as its answer may be from before the change.
     for (const QString &exePath : std::as_const(asked))
         ForgetEmulatorAnswer(ShowConfigQuestion(exePath));
 }
