@@ -62,6 +62,9 @@ struct EmulatorAnswer {
 // started (or left to run) and the window is told when it answers, as of a late answer.
 std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question,
                                           EmulatorWait wait = EmulatorWait::WithinLimit);
+// Whether this very question has been asked and has not answered yet (not one held back behind
+// another question to its executable).
+bool EmulatorQuestionIsUnderWay(const EmulatorQuestion &question);
 // Starts the question without waiting (an answer needed soon, such as the option folders at the
 // start): AskEmulator then takes its answer, or waits for it within the limit from its start.
 void AskEmulatorAhead(const EmulatorQuestion &question);
@@ -95,6 +98,10 @@ private:
 };
 // The message that tells the user what the program does without an emulator's answers.
 UserMessage EmulatorNoAnswerMessage(const EmulatorQuestion &question);
+// The one window that tells the user of the emulator's silence (told by the NoAnswer notice) claims
+// it: the window that awaited the question's answer, else the main window once it is free. True
+// for the first claim after each silence of the executable, false for the others.
+bool ClaimEmulatorNoAnswerNotice(const QString &program);
 
 // Its standard output when it answered (whatever its exit code); nothing when it could not be
 // started or did not answer within the limit.

@@ -497,7 +497,9 @@ void TFormMain::TellEmulatorGaveNoAnswer(const EmulatorQuestion &question)
 {
     if (HoldEmulatorNotice([this, question] { TellEmulatorGaveNoAnswer(question); }))
         return;
-    ReportUserMessage(EmulatorNoAnswerMessage(question));
+    // Unless a window that awaited the answer told it meanwhile.
+    if (ClaimEmulatorNoAnswerNotice(question.Program))
+        ReportUserMessage(EmulatorNoAnswerMessage(question));
 }
 
 void TFormMain::UpdateAlterMameFlags()
