@@ -56,6 +56,7 @@ struct QuestionRun {
     EmulatorQuestion Question;
     ExecutableFile File;
     QDeadlineTimer WaitEnds;              // the time limit, from its start
+    QElapsedTimer Asked;
     std::atomic<bool> Cancelled{false};
     // Under the table's lock:
     bool Done = false;
@@ -73,6 +74,9 @@ struct QuestionTable {
     QList<std::pair<std::pair<EmulatorQuestion, ExecutableFile>, EmulatorAnswer>> Kept;
     // Questions held back while another one to their executable is late.
     QList<std::shared_ptr<QuestionRun>> HeldBack;
+    // Questions whose last answer came after the time limit: asked again (their answer forgotten
+    // after a save), they are late from their start, as no need would have their answer in time.
+    QList<std::pair<EmulatorQuestion, ExecutableFile>> AnsweredLate;
     // The executables that outlasted the late-answer limit, with the date and size they had then,
     // and the paths of those whose last silence the user was told of.
     QList<ExecutableFile> Silent;
@@ -96,6 +100,14 @@ bool IsLate(const QuestionTable &table, const ExecutableFile &file)
     return std::any_of(table.Running.cbegin(), table.Running.cend(), [&file](const auto &run) {
         return run->File == file && run->WaitEnds.hasExpired();
     });
+}
+
+// When the needs that wait for a question started now give up on it (under the table's lock).
+QDeadlineTimer WaitEndsOf(const QuestionTable &table, const QuestionRun &run)
+{
+    if (table.AnsweredLate.contains(std::pair(run.Question, run.File)))
+        return QDeadlineTimer(0);
+    return QDeadlineTimer(EmulatorAskTimeLimit(), Qt::PreciseTimer);
 }
 
 // Runs the question and reads its answer; the run ends within `limitMs` or as soon as it is no
@@ -211,6 +223,12 @@ void FinishQuestion(const std::shared_ptr<QuestionRun> &run, QuestionEnd end, co
         const QMutexLocker lock(&table.Lock);
         run->Done = true;
         table.Running.removeAll(run);
+        if (end == QuestionEnd::Answered) {
+            const std::pair asked(run->Question, run->File);
+            table.AnsweredLate.removeAll(asked);
+            if (run->Asked.elapsed() > EmulatorAskTimeLimit())
+                table.AnsweredLate.append(asked);
+        }
         if (end == QuestionEnd::Answered && run->Renew) {
             // The needs that wait for it take it; what is kept is a new answer, told when it comes.
             run->Answer = answer;
@@ -250,7 +268,7 @@ void FinishQuestion(const std::shared_ptr<QuestionRun> &run, QuestionEnd end, co
             }
         }
         for (const std::shared_ptr<QuestionRun> &next : std::as_const(released)) {
-            next->WaitEnds = QDeadlineTimer(EmulatorAskTimeLimit(), Qt::PreciseTimer);
+            next->WaitEnds = WaitEndsOf(table, *next);
             table.Running.append(next);
         }
     }
@@ -265,6 +283,7 @@ void StartQuestion(const std::shared_ptr<QuestionRun> &run)
 {
     QuestionTable &table = Table();
     ++table.Threads;
+    run->Asked.start();
     std::thread([run] {
         EmulatorAnswer answer;
         const QuestionEnd end = PutQuestion(run->Question, run->Cancelled, EmulatorLateAnswerLimit(), answer);
@@ -340,7 +359,7 @@ std::shared_ptr<QuestionRun> RunFor(const EmulatorQuestion &question, std::optio
             table.HeldBack.append(run);
             return run;
         }
-        run->WaitEnds = QDeadlineTimer(EmulatorAskTimeLimit(), Qt::PreciseTimer);
+        run->WaitEnds = WaitEndsOf(table, *run);
         table.Running.append(run);
     }
     // The questions still under way when the program ends are ended first.

@@ -68,9 +68,11 @@ bool EmulatorQuestionIsUnderWay(const EmulatorQuestion &question);
 // Starts the question without waiting (an answer needed soon, such as the option folders at the
 // start): AskEmulator then takes its answer, or waits for it within the limit from its start.
 void AskEmulatorAhead(const EmulatorQuestion &question);
-// Forgets the question's answer (after the files it reports on changed): the next need asks anew.
-// A run under way is left to answer, without a need waiting longer for it; as its answer may be an
-// old one, the question is asked once more then, and that answer kept and told.
+// Forgets the question's answer (after the files it reports on changed): the next need asks anew,
+// and waits for no question whose last answer came after the time limit (a save does not hold the
+// window for a slow emulator). A run under way is left to answer, without a need waiting longer
+// for it; as its answer may be an old one, the question is asked once more then, and that answer
+// kept and told.
 void ForgetEmulatorAnswer(const EmulatorQuestion &question);
 // Ends every question under way, without waiting for it to answer, and waits a moment for their
 // runs to end (the program's close); the window is told nothing more.

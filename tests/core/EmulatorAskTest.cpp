@@ -320,6 +320,46 @@ TEST(EmulatorAsk, ForgettingTheAnswersLeavesAnAskUnderWayAndAsksAgainOnceItAnswe
     }
 }
 
+// A save after MAME answered late (a MAME slower than the limit) holds nothing: the question asked
+// again is not waited for, even where this answer would have come within the limit, and it is told
+// and taken when it comes. Once an answer came within the limit, the next one is waited for again.
+TEST(EmulatorAsk, AQuestionWhoseLastAnswerCameLateIsNotWaitedForAfterASave)
+{
+    using namespace ChildProcessChecks;
+    const AskTimeLimitScope limit(1000, 8000);
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    const ConfigFoldersScope folders(base);
+    const RecordedAnswerNotices notices;
+    const QString exe = base + "/bin/mame";
+    // The first run answers after the limit, the others well within it; each with a folder of its number.
+    WriteLookedUpFile(exe,
+                      "#!/bin/sh\necho \"$*\" >> '" + base.toUtf8() + "/runs'\nn=$(wc -l < '" + base.toUtf8()
+                          + "/runs')\nif [ \"$n\" = 1 ]; then sleep 1.5; else sleep 0.3; fi\nprintf 'inipath   %s\\n' '"
+                          + base.toUtf8() + "/ini'$n\n",
+                      true);
+    ForgetMameIniFolders();
+    const QStringList defaults{base + "/bin/", base + "/bin/ini/", base + "/bin/ini/presets/", base + "/home/.mame/",
+                               base + "/etc/mame/"};
+    EXPECT_EQ(MameIniFolders(exe), defaults) << "not answered within the limit";
+    ASSERT_TRUE(WaitFor([&notices] { return notices.late.size() == 1; }));
+    EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini1/"});
+
+    RecordedMessages recorded;
+    ForgetMameIniFolders();   // as a save does
+    EXPECT_EQ(MameIniFolders(exe), defaults) << "asked again, not waited for";
+    EXPECT_TRUE(EmulatorAnswerIsLate(exe)) << "it counts as one that has not answered yet";
+    EXPECT_TRUE(recorded.notices.isEmpty()) << recorded.notices.join(" | ").toStdString();
+    ASSERT_TRUE(WaitFor([&notices] { return notices.late.size() == 2; })) << "told when it came";
+    EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini2/"});
+
+    ForgetMameIniFolders();
+    EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini3/"}) << "its last answer came in time: waited for";
+    EXPECT_EQ(Lines(base + "/runs"), (QByteArrayList{"-showconfig", "-showconfig", "-showconfig"}));
+    EXPECT_TRUE(notices.silent.isEmpty());
+    ForgetMameIniFolders();
+}
+
 // The message after an emulator's silence names the question that went unanswered and says what
 // the program does without its answer; a MAME's also what it does without its other answers.
 TEST(EmulatorAsk, TheSilenceMessageSaysWhatGoesWithoutTheQuestionAsked)
