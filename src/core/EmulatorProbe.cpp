@@ -56,6 +56,7 @@ struct QuestionRun {
     EmulatorQuestion Question;
     ExecutableFile File;
     QDeadlineTimer WaitEnds;              // the time limit, from its start
+    QElapsedTimer Asked;
     std::atomic<bool> Cancelled{false};
     // Under the table's lock:
     bool Done = false;
@@ -73,8 +74,13 @@ struct QuestionTable {
     QList<std::pair<std::pair<EmulatorQuestion, ExecutableFile>, EmulatorAnswer>> Kept;
     // Questions held back while another one to their executable is late.
     QList<std::shared_ptr<QuestionRun>> HeldBack;
-    // The executables that outlasted the late-answer limit, with the date and size they had then.
+    // Questions whose last answer came after the time limit: asked again (their answer forgotten
+    // after a save), they are late from their start, as no need would have their answer in time.
+    QList<std::pair<EmulatorQuestion, ExecutableFile>> AnsweredLate;
+    // The executables that outlasted the late-answer limit, with the date and size they had then,
+    // and the paths of those whose last silence the user was told of.
     QList<ExecutableFile> Silent;
+    QStringList SilenceTold;
     EmulatorAnswerNotices Notices;
     // The windows that listen beside the main window, by their number.
     QList<std::pair<int, EmulatorAnswerNotices>> Listeners;
@@ -94,6 +100,14 @@ bool IsLate(const QuestionTable &table, const ExecutableFile &file)
     return std::any_of(table.Running.cbegin(), table.Running.cend(), [&file](const auto &run) {
         return run->File == file && run->WaitEnds.hasExpired();
     });
+}
+
+// When the needs that wait for a question started now give up on it (under the table's lock).
+QDeadlineTimer WaitEndsOf(const QuestionTable &table, const QuestionRun &run)
+{
+    if (table.AnsweredLate.contains(std::pair(run.Question, run.File)))
+        return QDeadlineTimer(0);
+    return QDeadlineTimer(EmulatorAskTimeLimit(), Qt::PreciseTimer);
 }
 
 // Runs the question and reads its answer; the run ends within `limitMs` or as soon as it is no
@@ -209,6 +223,12 @@ void FinishQuestion(const std::shared_ptr<QuestionRun> &run, QuestionEnd end, co
         const QMutexLocker lock(&table.Lock);
         run->Done = true;
         table.Running.removeAll(run);
+        if (end == QuestionEnd::Answered) {
+            const std::pair asked(run->Question, run->File);
+            table.AnsweredLate.removeAll(asked);
+            if (run->Asked.elapsed() > EmulatorAskTimeLimit())
+                table.AnsweredLate.append(asked);
+        }
         if (end == QuestionEnd::Answered && run->Renew) {
             // The needs that wait for it take it; what is kept is a new answer, told when it comes.
             run->Answer = answer;
@@ -228,6 +248,7 @@ void FinishQuestion(const std::shared_ptr<QuestionRun> &run, QuestionEnd end, co
         } else if (end == QuestionEnd::OutlastedLimit && !table.Silent.contains(run->File)) {
             table.Silent.removeIf([&run](const ExecutableFile &file) { return file.Path == run->File.Path; });
             table.Silent.append(run->File);
+            table.SilenceTold.removeAll(run->File.Path);
             notice = NoticeFor(table, &EmulatorAnswerNotices::NoAnswer, run->Question);
         }
         // Questions held back for this executable: asked now that it answered; while another
@@ -247,7 +268,7 @@ void FinishQuestion(const std::shared_ptr<QuestionRun> &run, QuestionEnd end, co
             }
         }
         for (const std::shared_ptr<QuestionRun> &next : std::as_const(released)) {
-            next->WaitEnds = QDeadlineTimer(EmulatorAskTimeLimit(), Qt::PreciseTimer);
+            next->WaitEnds = WaitEndsOf(table, *next);
             table.Running.append(next);
         }
     }
@@ -262,6 +283,7 @@ void StartQuestion(const std::shared_ptr<QuestionRun> &run)
 {
     QuestionTable &table = Table();
     ++table.Threads;
+    run->Asked.start();
     std::thread([run] {
         EmulatorAnswer answer;
         const QuestionEnd end = PutQuestion(run->Question, run->Cancelled, EmulatorLateAnswerLimit(), answer);
@@ -337,7 +359,7 @@ std::shared_ptr<QuestionRun> RunFor(const EmulatorQuestion &question, std::optio
             table.HeldBack.append(run);
             return run;
         }
-        run->WaitEnds = QDeadlineTimer(EmulatorAskTimeLimit(), Qt::PreciseTimer);
+        run->WaitEnds = WaitEndsOf(table, *run);
         table.Running.append(run);
     }
     // The questions still under way when the program ends are ended first.
@@ -381,6 +403,16 @@ bool EmulatorAnswerIsLate(const QString &program)
     QuestionTable &table = Table();
     const QMutexLocker lock(&table.Lock);
     return IsLate(table, file);
+}
+
+bool EmulatorQuestionIsUnderWay(const EmulatorQuestion &question)
+{
+    const ExecutableFile file = ExecutableFileOf(question.Program);
+    QuestionTable &table = Table();
+    const QMutexLocker lock(&table.Lock);
+    return std::any_of(table.Running.cbegin(), table.Running.cend(), [&question, &file](const auto &run) {
+        return run->Question == question && run->File == file;
+    });
 }
 
 std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question, EmulatorWait wait)
@@ -474,24 +506,56 @@ EmulatorAnswerListener::~EmulatorAnswerListener()
 
 UserMessage EmulatorNoAnswerMessage(const EmulatorQuestion &question)
 {
-    static const QStringList mameQuestions{QStringLiteral("-showconfig"), QStringLiteral("-help"),
-                                           QStringLiteral("-createconfig"), QStringLiteral("-listmedia"),
-                                           QStringLiteral("-showusage")};
-    const bool mame = !question.Arguments.isEmpty() && mameQuestions.contains(question.Arguments.first());
+    // What the program does without the answer, by the switch that asks it ("%1": the file the
+    // question was to give). The question whose console output is shown as it came is the user's
+    // own command (Run Command), whatever its words.
+    struct Unanswered {
+        const char *Switch;
+        bool Mame;
+        const char *Without;
+    };
+    static constexpr Unanswered unanswered[] = {
+        {"-showconfig", true, "MAME's option folders and the options it knows stay unknown."},
+        {"-help", true, "its version and build stay unknown and are not stored."},
+        {"-createconfig", true, "it wrote no %1 of its own, so no option file was made from it."},
+        {"-showusage", true, "Run with Extra Parameters offers every switch, unchecked against the ones this MAME takes."},
+        {"-listmedia", true, "a multi-slot machine's cartridge slots are counted from the program's own table, not MAME's."},
+        {"-h", false, "its version stays unknown and is not stored."},
+        {"-version", false, "its version stays unknown and is not stored."},
+    };
+    const Unanswered command{nullptr, true, "the answer Run Command asked for is not shown."};
+    const Unanswered *kind = question.WithErrorOutput ? &command : nullptr;
+    for (const Unanswered &row : unanswered)
+        if (!kind && question.Arguments.value(0) == QLatin1String(row.Switch))
+            kind = &row;
+    QString without = kind ? QString::fromLatin1(kind->Without) : QString();
+    without.replace(QLatin1String("%1"), question.KeptFile);
     UserMessage message{.Caption = QStringLiteral("Warning"), .Title = QStringLiteral("Emulator gave no answer"),
                         .IconKind = MessageIconWarning};
     message.Add(QStringLiteral("    "))
         .Add(question.Program, 2, MessageStyleBold)
         .Add(QStringLiteral(" gave no answer to \"") + FormatCommandLine(QFileInfo(question.Program).fileName(), question.Arguments)
-             + QStringLiteral("\" within %1 seconds, so its run was ended.\r\n\r\nUntil the file changes the program asks it "
-                              "nothing more and goes on without its answers: ")
-                   .arg(EmulatorLateAnswerLimit() / 1000)
-             + (mame ? QStringLiteral("its version and build stay unknown and are not stored, its option files are taken "
-                                      "from MAME's usual folders (the executable's folder, $HOME/.mame and /etc/mame), "
-                                      "an option change is saved as you set it, and a machine's media and slot options "
-                                      "are not listed.")
-                     : QStringLiteral("its version stays unknown and is not stored.")));
+             + QStringLiteral("\" within %1 seconds, so its run was ended").arg(EmulatorLateAnswerLimit() / 1000)
+             + (kind ? QStringLiteral(": ") + without : QStringLiteral("."))
+             + QStringLiteral("\r\n\r\nUntil the file changes the program asks it nothing more")
+             + (kind && kind->Mame
+                    ? QStringLiteral(" and goes on without the answers it has not given: a version or build it has not "
+                                     "given is not stored, option folders it has not named are MAME's usual ones (the "
+                                     "executable's folder, $HOME/.mame and /etc/mame), an option change is saved as you "
+                                     "set it, and Run Command shows no answer.")
+                    : QStringLiteral(".")));
     return message;
+}
+
+bool ClaimEmulatorNoAnswerNotice(const QString &program)
+{
+    const QString path = QFileInfo(program).absoluteFilePath();
+    QuestionTable &table = Table();
+    const QMutexLocker lock(&table.Lock);
+    if (table.SilenceTold.contains(path))
+        return false;
+    table.SilenceTold.append(path);
+    return true;
 }
 
 std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QStringList &args,

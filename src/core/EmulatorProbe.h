@@ -62,12 +62,17 @@ struct EmulatorAnswer {
 // started (or left to run) and the window is told when it answers, as of a late answer.
 std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question,
                                           EmulatorWait wait = EmulatorWait::WithinLimit);
+// Whether this very question has been asked and has not answered yet (not one held back behind
+// another question to its executable).
+bool EmulatorQuestionIsUnderWay(const EmulatorQuestion &question);
 // Starts the question without waiting (an answer needed soon, such as the option folders at the
 // start): AskEmulator then takes its answer, or waits for it within the limit from its start.
 void AskEmulatorAhead(const EmulatorQuestion &question);
-// Forgets the question's answer (after the files it reports on changed): the next need asks anew.
-// A run under way is left to answer, without a need waiting longer for it; as its answer may be an
-// old one, the question is asked once more then, and that answer kept and told.
+// Forgets the question's answer (after the files it reports on changed): the next need asks anew,
+// and waits for no question whose last answer came after the time limit (a save does not hold the
+// window for a slow emulator). A run under way is left to answer, without a need waiting longer
+// for it; as its answer may be an old one, the question is asked once more then, and that answer
+// kept and told.
 void ForgetEmulatorAnswer(const EmulatorQuestion &question);
 // Ends every question under way, without waiting for it to answer, and waits a moment for their
 // runs to end (the program's close); the window is told nothing more.
@@ -95,6 +100,10 @@ private:
 };
 // The message that tells the user what the program does without an emulator's answers.
 UserMessage EmulatorNoAnswerMessage(const EmulatorQuestion &question);
+// The one window that tells the user of the emulator's silence (told by the NoAnswer notice) claims
+// it: the window that awaited the question's answer, else the main window once it is free. True
+// for the first claim after each silence of the executable, false for the others.
+bool ClaimEmulatorNoAnswerNotice(const QString &program);
 
 // Its standard output when it answered (whatever its exit code); nothing when it could not be
 // started or did not answer within the limit.

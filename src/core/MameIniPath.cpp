@@ -48,7 +48,7 @@ EmulatorQuestion ShowConfigQuestion(const QString &exePath)
 // What "-showconfig" prints, asked once per executable (and again when the file changes). A
 // launcher script is asked like MAME itself: it passes the argument on. An ask not answered within
 // the limit is no fact: nothing is kept, and the next need takes its answer once it has come.
-std::optional<QByteArray> ReportedShowConfig(const QString &exePath)
+std::optional<QByteArray> ReportedShowConfig(const QString &exePath, EmulatorWait wait = EmulatorWait::WithinLimit)
 {
     const QFileInfo info(exePath);
     if (!info.isFile() || !info.isExecutable())
@@ -60,7 +60,7 @@ std::optional<QByteArray> ReportedShowConfig(const QString &exePath)
             return it->Output;
         g_everAsked.insert(exePath);
     }
-    const std::optional<EmulatorAnswer> answer = AskEmulator(ShowConfigQuestion(exePath));
+    const std::optional<EmulatorAnswer> answer = AskEmulator(ShowConfigQuestion(exePath), wait);
     if (!answer)
         return std::nullopt;
     AskedIniPath asked{info.lastModified(), info.size(), std::nullopt};
@@ -186,6 +186,12 @@ QStringList MameIniFolders(const QString &exePath)
     return folders;
 }
 
+bool MameIniFoldersAnswered(const QString &exePath)
+{
+    const std::optional<QByteArray> output = ReportedShowConfig(exePath, EmulatorWait::NotAtAll);
+    return output && ParseShowConfigIniPath(*output).has_value();
+}
+
 void ForgetMameIniFolders()
 {
     QSet<QString> asked;
@@ -194,7 +200,9 @@ void ForgetMameIniFolders()
         g_asked.clear();
         asked.swap(g_everAsked);
     }
-    // An answer still to come may be an old one: its run is ended, not waited for.
+    // An ask still under way goes on (its time is not started over) and is asked once more when it
+    // has answered, as its answer may be from before the change. One whose last answer came late
+    // is asked again at the next need, which does not wait for it: a save holds no window.
     for (const QString &exePath : std::as_const(asked))
         ForgetEmulatorAnswer(ShowConfigQuestion(exePath));
 }

@@ -34,6 +34,8 @@ QStringList ResolveMameIniPath(const QString &value, const QString &exePath);
 // a main option file changes. Where MAME gives no answer, MAME's Windows default (".;ini;
 // ini/presets" of its folder) followed by MAME's Linux folders.
 QStringList MameIniFolders(const QString &exePath);
+// Whether MAME's answer naming its option folders is in, asking without waiting for it.
+bool MameIniFoldersAnswered(const QString &exePath);
 // The folders MAME on Linux reads its option files from when MAME itself gives no answer
 // ("$HOME/.mame/", "/etc/mame/"); tests set their own (empty restores).
 QStringList LinuxMameConfigFolders();

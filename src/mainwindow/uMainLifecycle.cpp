@@ -533,7 +533,9 @@ void TFormMain::TellEmulatorGaveNoAnswer(const EmulatorQuestion &question)
 {
     if (HoldNoticeUntilFree([this, question] { TellEmulatorGaveNoAnswer(question); }))
         return;
-    ReportUserMessage(EmulatorNoAnswerMessage(question));
+    // Unless a window that awaited the answer told it meanwhile.
+    if (ClaimEmulatorNoAnswerNotice(question.Program))
+        ReportUserMessage(EmulatorNoAnswerMessage(question));
 }
 
 void TFormMain::UpdateAlterMameFlags()

@@ -401,6 +401,7 @@ MameSaveResult WriteMameIni(MameOptionsState &state)
 {
     if (state.MainOptionFile.isEmpty())
         return MameSaveResult::EmptyMainPath;
+    NoteAnswerSinceOpen(state);
     if (state.Tag == 0) {
         const bool uiSaved = SaveSkipWarnings(state);
         MameOptionFile file;
@@ -493,11 +494,13 @@ QHash<QString, QString> MameOptionValues(const MameOptionsState &state)
 
 QString MameUnaskedSaveText(const MameOptionsState &state, const QString &file)
 {
-    if (state.Reported || file.isEmpty() || (state.Tag != 0 && state.AddedUnasked.isEmpty()))
+    // An answer that came while the window was open named the folders the save went to.
+    if (state.Reported || file.isEmpty() || ((state.Tag != 0 || state.AnsweredSinceOpen) && state.AddedUnasked.isEmpty()))
         return {};
     // A MAME that is only slow is still heard: its answer counts from the next save on.
-    const QString why = state.ReportLate ? QStringLiteral("it has not answered -showconfig yet")
-                                         : QStringLiteral("it gave no answer to -showconfig");
+    const QString why = state.AnsweredSinceOpen ? QStringLiteral("it answered -showconfig only after this window had opened")
+        : state.ReportLate                      ? QStringLiteral("it has not answered -showconfig yet")
+                                                : QStringLiteral("it gave no answer to -showconfig");
     if (state.AddedUnasked.isEmpty())
         return QStringLiteral("    This MAME could not be asked where it reads its option files (%1), so the settings were "
                               "saved in the file below, which MAME reads when its option files are in their usual "

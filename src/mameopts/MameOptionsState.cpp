@@ -478,6 +478,12 @@ void LoadReportedOptions(MameOptionsState &state)
     state.ReportLate = !state.Reported && EmulatorAnswerIsLate(state.ExePath);
 }
 
+void NoteAnswerSinceOpen(MameOptionsState &state)
+{
+    state.AnsweredSinceOpen = !state.Reported && IsMameLikeArcadeSystem(state.ArcadeSystem)
+        && QFileInfo(state.ExePath).isFile() && MameIniFoldersAnswered(state.ExePath);
+}
+
 QString UnknownOptionHint(const QString &option)
 {
     return QStringLiteral("This MAME does not know the option \"%1\": it is not saved.").arg(option);

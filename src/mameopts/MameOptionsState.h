@@ -80,6 +80,9 @@ public:
     std::optional<std::vector<MameReportedOption>> Reported;
     // With nothing reported: MAME had not answered yet when it was asked (a slow one, still heard).
     bool ReportLate = false;
+    // With nothing reported: its answer came after the window opened, before the last save (so the
+    // save went where MAME reads, but what the window showed was not checked against it).
+    bool AnsweredSinceOpen = false;
     QHash<QString, QString> Hint;          // hints and captions the value sources set
     // What every option's value was as the main level gave it when the files were last read (by
     // the option's main name): where MAME could not be asked, an option its main option file
@@ -139,6 +142,9 @@ void ReloadMameOptions(MameOptionsState &state);
 void ReadMainOptionFile(MameOptionsState &state);
 // Asks the installed MAME which options it knows (see MameReportedOptions).
 void LoadReportedOptions(MameOptionsState &state);
+// At a save: whether MAME's answer came meanwhile where it had not answered when the window opened
+// (AnsweredSinceOpen), waiting for nothing.
+void NoteAnswerSinceOpen(MameOptionsState &state);
 // The text a control of an option this MAME does not know shows.
 QString UnknownOptionHint(const QString &option);
 

@@ -343,6 +343,7 @@ MameSaveResult WriteSimpleMameIni(MameOptionsState &s, const SimpleMameOptions &
     s.AddedUnasked.clear();
     if (s.MainOptionFile.isEmpty())
         return MameSaveResult::EmptyMainPath;
+    NoteAnswerSinceOpen(s);
     if (s.Tag == 1) {
         if (const MameSaveResult refused = CustomOptionFileRefusal(s.CustomOptionFile); refused != MameSaveResult::Saved)
             return refused;

@@ -9,7 +9,10 @@
 #include "core/MameIniPath.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
+#include <QThread>
 
 // Shorter limits for the questions while it lives (the wait, and how long a late answer is still
 // heard); the usual ones afterwards.
@@ -91,7 +94,8 @@ private:
 
 // A MAME that gives no answer, named by a launcher script in a home of the folder's own
 // ("<folder>/home/bin/mame.sh", which only sleeps): while it lives HOME is "<folder>/home" and
-// MAME's Linux option folders are "<folder>/home/.mame/" and "<folder>/etc/".
+// MAME's Linux option folders are "<folder>/home/.mame/" and "<folder>/etc/". A question put to it
+// and left late is over before it goes.
 class SilentMameInHome {
 public:
     explicit SilentMameInHome(const QString &folder)
@@ -103,6 +107,14 @@ public:
     }
     ~SilentMameInHome()
     {
+        // Its question ends here, at the late-answer limit: left to run on, its silence would be
+        // told to the window of the test after this one.
+        QElapsedTimer waited;
+        waited.start();
+        while (EmulatorAnswerIsLate(Exe) && waited.elapsed() < EmulatorLateAnswerLimit() + 5000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
         SetLinuxMameConfigFolders({});
         qputenv("HOME", oldHome_);
     }

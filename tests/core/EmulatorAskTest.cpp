@@ -320,6 +320,96 @@ TEST(EmulatorAsk, ForgettingTheAnswersLeavesAnAskUnderWayAndAsksAgainOnceItAnswe
     }
 }
 
+// A save after MAME answered late (a MAME slower than the limit) holds nothing: the question asked
+// again is not waited for, even where this answer would have come within the limit, and it is told
+// and taken when it comes. Once an answer came within the limit, the next one is waited for again.
+TEST(EmulatorAsk, AQuestionWhoseLastAnswerCameLateIsNotWaitedForAfterASave)
+{
+    using namespace ChildProcessChecks;
+    const AskTimeLimitScope limit(1000, 8000);
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    const ConfigFoldersScope folders(base);
+    const RecordedAnswerNotices notices;
+    const QString exe = base + "/bin/mame";
+    // The first run answers after the limit, the others well within it; each with a folder of its number.
+    WriteLookedUpFile(exe,
+                      "#!/bin/sh\necho \"$*\" >> '" + base.toUtf8() + "/runs'\nn=$(wc -l < '" + base.toUtf8()
+                          + "/runs')\nif [ \"$n\" = 1 ]; then sleep 1.5; else sleep 0.3; fi\nprintf 'inipath   %s\\n' '"
+                          + base.toUtf8() + "/ini'$n\n",
+                      true);
+    ForgetMameIniFolders();
+    const QStringList defaults{base + "/bin/", base + "/bin/ini/", base + "/bin/ini/presets/", base + "/home/.mame/",
+                               base + "/etc/mame/"};
+    EXPECT_EQ(MameIniFolders(exe), defaults) << "not answered within the limit";
+    ASSERT_TRUE(WaitFor([&notices] { return notices.late.size() == 1; }));
+    EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini1/"});
+
+    RecordedMessages recorded;
+    ForgetMameIniFolders();   // as a save does
+    EXPECT_EQ(MameIniFolders(exe), defaults) << "asked again, not waited for";
+    EXPECT_TRUE(EmulatorAnswerIsLate(exe)) << "it counts as one that has not answered yet";
+    EXPECT_TRUE(recorded.notices.isEmpty()) << recorded.notices.join(" | ").toStdString();
+    ASSERT_TRUE(WaitFor([&notices] { return notices.late.size() == 2; })) << "told when it came";
+    EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini2/"});
+
+    ForgetMameIniFolders();
+    EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini3/"}) << "its last answer came in time: waited for";
+    EXPECT_EQ(Lines(base + "/runs"), (QByteArrayList{"-showconfig", "-showconfig", "-showconfig"}));
+    EXPECT_TRUE(notices.silent.isEmpty());
+    ForgetMameIniFolders();
+}
+
+// The message after an emulator's silence names the question that went unanswered and says what
+// the program does without its answer; a MAME's also what it does without its other answers.
+TEST(EmulatorAsk, TheSilenceMessageSaysWhatGoesWithoutTheQuestionAsked)
+{
+    const AskTimeLimitScope limit(1000, 120000);
+    const QString mame = "/opt/mame/mame.sh";
+    const char *mameGoesOn = "Until the file changes the program asks it nothing more and goes on without the answers it "
+                             "has not given: a version or build it has not given is not stored";
+    const struct {
+        const char *what;
+        EmulatorQuestion question;
+        const char *command;
+        const char *without;
+        bool mame;
+    } rows[] = {
+        {"option folders", {mame, {"-showconfig"}, "/opt/mame/", QString()}, "mame.sh -showconfig",
+         "MAME's option folders and the options it knows stay unknown.", true},
+        {"build", {mame, {"-help"}, "/opt/mame/", QString()}, "mame.sh -help",
+         "its version and build stay unknown and are not stored.", true},
+        {"MAME's own option file", {mame, {"-createconfig", "-inipath", "/home/u/.mame/"}, QString(), "ui.ini"},
+         "mame.sh -createconfig -inipath /home/u/.mame/", "it wrote no ui.ini of its own, so no option file was made from it.",
+         true},
+        {"the switches it takes", {mame, {"-showusage"}, "/opt/mame/", QString()}, "mame.sh -showusage",
+         "Run with Extra Parameters offers every switch, unchecked against the ones this MAME takes.", true},
+        {"a machine's media", {mame, {"-listmedia", "nes"}, "/opt/mame/", QString()}, "mame.sh -listmedia nes",
+         "a multi-slot machine's cartridge slots are counted from the program's own table, not MAME's.", true},
+        {"Run Command's slots", {mame, {"c64", "-listslots"}, "/opt/mame/", QString(), true}, "mame.sh c64 -listslots",
+         "the answer Run Command asked for is not shown.", true},
+        {"Run Command's media", {mame, {"c64", "-listmedia"}, "/opt/mame/", QString(), true}, "mame.sh c64 -listmedia",
+         "the answer Run Command asked for is not shown.", true},
+        {"Supermodel's version", {"/opt/sm/supermodel", {"-h"}, "/opt/sm/", QString()}, "supermodel -h",
+         "its version stays unknown and is not stored.", false},
+        {"Demul's version", {"/opt/demul/demul.sh", {"-version"}, "/opt/demul/", QString()}, "demul.sh -version",
+         "its version stays unknown and is not stored.", false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const UserMessage message = EmulatorNoAnswerMessage(r.question);
+        EXPECT_EQ(message.Title, "Emulator gave no answer");
+        const QString text = RecordedMessages::Text(message);
+        EXPECT_TRUE(text.startsWith("    " + r.question.Program + " gave no answer to \"" + r.command
+                                    + "\" within 120 seconds, so its run was ended: " + r.without + "\r\n\r\n"))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(mameGoesOn), r.mame) << text.toStdString();
+        if (!r.mame) {
+            EXPECT_TRUE(text.endsWith("Until the file changes the program asks it nothing more.")) << text.toStdString();
+        }
+    }
+}
+
 // A close asked for while the window waits for an answer (a creation asking MAME's version) waits
 // no longer: the question is ended with the program, not at its limit.
 TEST(EmulatorAsk, ACloseAskedForEndsTheWaitForAnAnswer)

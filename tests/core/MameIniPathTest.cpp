@@ -280,6 +280,8 @@ TEST(MameIniPath, AskedAheadOnce)
         QThread::msleep(20);
     }
     EXPECT_EQ(ReadFile(base + "/runs"), "run\nrun\nrun\n") << "asked anew";
+    // Its answer is taken here, not told to the window of the test after this one.
+    EXPECT_EQ(MameIniFolders(exe), expected);
     ForgetMameIniFolders();
 }
 

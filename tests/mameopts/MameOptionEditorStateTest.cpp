@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -691,11 +692,25 @@ struct UnaskedMame {
 } // namespace
 
 // A MAME that answers only after the wait is told as one that has not answered yet, not as one
-// that gave no answer: it is still heard, and counts from the next save on.
+// that gave no answer: it is still heard, and counts from the next save on. Its answer that came
+// while the window was open named the folders the save went to: the user is told only of options
+// added that it was not asked about.
 TEST(MameOptionWriter, ASlowMameIsToldAsOneThatHasNotAnsweredYet)
 {
-    UnaskedMame mame(true);
-    WriteExecutable(mame.exe, "#!/bin/sh\nsleep 5\nexit 0\n");
+    const struct {
+        const char *what;
+        bool answersBeforeTheSave;
+        const char *control;   // the option changed
+        const char *note;      // "" none
+    } rows[] = {
+        {"still unanswered, an option the file lacks", false, "WaitVerticalSync",
+         "could not be asked which options it knows (it has not answered -showconfig yet)"},
+        {"still unanswered, an option the file has", false, "WindowMode",
+         "could not be asked where it reads its option files (it has not answered -showconfig yet)"},
+        {"answered meanwhile, an option the file lacks", true, "WaitVerticalSync",
+         "could not be asked which options it knows (it answered -showconfig only after this window had opened)"},
+        {"answered meanwhile, an option the file has", true, "WindowMode", ""},
+    };
     SetEmulatorAskTimeLimit(500);
     SetEmulatorLateAnswerLimit(20000);
     const auto usualLimits = qScopeGuard([] {
@@ -703,15 +718,33 @@ TEST(MameOptionWriter, ASlowMameIsToldAsOneThatHasNotAnsweredYet)
         SetEmulatorAskTimeLimit(0);
         SetEmulatorLateAnswerLimit(0);
     });
-    ForgetMameIniFolders();
-    MameOptionsState s = mame.Open(mame.system);
-    ASSERT_FALSE(s.Reported.has_value());
-    EXPECT_TRUE(s.ReportLate);
-    s.Checked.insert("WaitVerticalSync", true);   // not in the file
-    ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
-    const QString note = MameUnaskedSaveText(s, s.SavedOptionFile);
-    EXPECT_TRUE(note.contains("could not be asked which options it knows (it has not answered -showconfig yet)"))
-        << note.toStdString();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        UnaskedMame mame(true);
+        // It answers once the file "hold" is gone.
+        const QString hold = mame.dir.path() + "/hold";
+        WriteFile(hold, "");
+        WriteExecutable(mame.exe, "#!/bin/sh\nwhile [ -e '" + hold.toUtf8() + "' ]; do sleep 0.05; done\nprintf 'inipath   %s\\n' '"
+                                      + mame.home.toUtf8() + "/.mame;" + mame.dir.path().toUtf8() + "/etc'\n");
+        ForgetMameIniFolders();
+        MameOptionsState s = mame.Open(mame.system);
+        ASSERT_FALSE(s.Reported.has_value());
+        EXPECT_TRUE(s.ReportLate);
+        const auto answered = [&mame, &hold] {
+            QFile::remove(hold);
+            for (int waited = 0; waited < 10000 && EmulatorAnswerIsLate(mame.exe); waited += 10)
+                QThread::msleep(10);
+        };
+        if (r.answersBeforeTheSave)
+            answered();
+        s.Checked.insert(r.control, true);
+        ASSERT_EQ(WriteMameIni(s), MameSaveResult::Saved);
+        EXPECT_EQ(s.SavedOptionFile, mame.home + "/.mame/mame.ini");
+        const QString note = MameUnaskedSaveText(s, s.SavedOptionFile);
+        EXPECT_EQ(note.isEmpty(), !*r.note) << note.toStdString();
+        EXPECT_TRUE(note.contains(r.note)) << note.toStdString();
+        answered();   // nothing of it runs on into the next test
+    }
 }
 
 // Where MAME gives no answer, every change the user makes is saved: an option the file lacks is

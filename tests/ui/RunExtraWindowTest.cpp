@@ -536,9 +536,10 @@ TEST(CustomParametersWindow, SavesTheTrimmedText)
 // Run Command asks MAME as a question, waited for within its time limit: its answer replaces the
 // slots shown, its first line becoming the headings. Without an answer in time the list and its
 // headings stay as they were and a box says why: an answer still awaited is shown when it comes
-// (the command is run once, its answer kept for the next press too), a question held back behind an
-// earlier one is asked once that is answered, and a MAME that gave no answer at all is not asked
-// again until its file changes.
+// (the command is run once, its answer kept for the next press too, and a press meanwhile says that
+// this very command is still awaited), a question held back behind an earlier one is asked once
+// that is answered, and a MAME that gave no answer at all is not asked again until its file
+// changes. One that never answers is told in the window, naming the command, once.
 TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
 {
     enum class Before { Nothing, QuestionAwaited, QuestionUnanswered };
@@ -549,6 +550,7 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
         const char *title;      // the headings shown at once
         const char *info;       // the slots shown at once
         const char *box;        // the start of the box's text ("" none)
+        const char *again;      // the start of the box of a second press at once ("" none)
         bool comesLater;        // the answer is shown when it comes, and at the next press
         const char *runs;       // its runs, the earlier question's included
     };
@@ -556,22 +558,25 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
     const char *listed = "c64         exp              (expansion)";
     const char *slots = "printf 'SYSTEM      SLOT NAME\\n----------\\nc64         user\\n'";
     const QByteArray late = QByteArray("sleep 1\n") + slots;
+    const char *stillAwaited = "    MAME has not answered this command yet, so its slots and media are not shown yet. Its "
+                               "answer is still awaited";
     const Row rows[] = {
-        {"MAME answers", slots, Before::Nothing, "SYSTEM      SLOT NAME", "c64         user", "", false, "run\n"},
+        {"MAME answers", slots, Before::Nothing, "SYSTEM      SLOT NAME", "c64         user", "", "", false, "run\n"},
         {"MAME answers late", late.constData(), Before::Nothing, headings, listed,
          "    MAME did not answer within 0.3 seconds, so its slots and media are not shown yet. Its answer is still awaited",
-         true, "run\n"},
+         stillAwaited, true, "run\n"},
         {"MAME gives no answer", "sleep 10", Before::Nothing, headings, listed,
-         "    MAME did not answer within 0.3 seconds, so its slots and media are not shown yet.", false, "run\n"},
+         "    MAME did not answer within 0.3 seconds, so its slots and media are not shown yet.", stillAwaited, false, "run\n"},
         {"its answer to an earlier question is awaited", late.constData(), Before::QuestionAwaited, headings, listed,
-         "    MAME has not answered an earlier question yet, so this command is run once it has answered", true, "run\nrun\n"},
+         "    MAME has not answered an earlier question yet, so this command is run once it has answered",
+         "    MAME has not answered an earlier question yet", true, "run\nrun\n"},
         {"it gave no answer to an earlier question", "sleep 10", Before::QuestionUnanswered, headings, listed,
-         "    MAME gave no answer to an earlier question, so it is not asked again until its file changes", false, "run\n"},
+         "    MAME gave no answer to an earlier question, so it is not asked again until its file changes", "", false, "run\n"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
         SetEmulatorAskTimeLimit(300);
-        SetEmulatorLateAnswerLimit(r.before == Before::QuestionUnanswered || !r.comesLater ? 600 : 20000);
+        SetEmulatorLateAnswerLimit(r.before == Before::QuestionUnanswered || !r.comesLater ? 2000 : 20000);
         QTemporaryDir dir;
         CustomParametersRequest request = C64SlotsRequest(dir, "echo run >> '" + dir.filePath("runs").toUtf8() + "'\n" + r.script);
         WriteSample(dir.filePath("games/mame_listslots.txt"),
@@ -591,19 +596,31 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
         window.ShowSlotsMediaInfo("c64");
         EXPECT_EQ(window.MachineSlotsInfoTitleLabel->text(), headings);
         RecordedMessages recorded;
+        const auto expectBox = [&](qsizetype at, const char *start, const char *title) {
+            ASSERT_GT(recorded.messages.size(), at);
+            EXPECT_EQ(recorded.messages[at].Title, QString::fromUtf8(title));
+            const QString text = RecordedMessages::Text(recorded.messages[at]);
+            EXPECT_TRUE(text.startsWith(QString::fromUtf8(start))) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(r.before == Before::Nothing ? request.executable + " c64 -listslots" : request.executable))
+                << text.toStdString();
+        };
         window.MachineSlotsRunCommandButtonRunClick();
         EXPECT_EQ(window.MachineSlotsInfoTitleLabel->text(), r.title);
         EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), r.info);
+        const bool awaited = *r.box && r.before != Before::QuestionUnanswered;
         if (!*r.box) {
             EXPECT_TRUE(recorded.messages.isEmpty());
         } else {
-            ASSERT_EQ(recorded.messages.size(), 1);
-            EXPECT_EQ(recorded.messages[0].Title, "MAME gave no answer.");
-            const QString text = RecordedMessages::Text(recorded.messages[0]);
-            EXPECT_TRUE(text.startsWith(QString::fromUtf8(r.box))) << text.toStdString();
-            EXPECT_TRUE(text.endsWith(r.before == Before::Nothing ? request.executable + " c64 -listslots" : request.executable))
-                << text.toStdString();
+            EXPECT_EQ(recorded.messages.size(), 1);
+            expectBox(0, r.box, awaited ? "MAME's answer is still awaited." : "MAME gave no answer.");
         }
+        if (*r.again) {
+            window.MachineSlotsRunCommandButtonRunClick();
+            EXPECT_EQ(recorded.messages.size(), 2);
+            expectBox(1, r.again, "MAME's answer is still awaited.");
+            EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), r.info);
+        }
+        const qsizetype told = recorded.messages.size();
         if (r.comesLater) {
             for (int waited = 0; waited < 15000 && window.MachineSlotsInfo->toPlainText() == r.info; waited += 50)
                 QTest::qWait(50);
@@ -612,11 +629,19 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
             window.MachineSlotsInfo->clear();
             window.MachineSlotsRunCommandButtonRunClick();
             EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), "c64         user") << "kept for the next press";
-            EXPECT_EQ(recorded.messages.size(), 1);
-        } else if (*r.box && r.before == Before::Nothing) {
-            for (int waited = 0; waited < 15000 && !EmulatorGaveNoAnswer(request.executable); waited += 50)
+            EXPECT_EQ(recorded.messages.size(), told);
+        } else if (awaited) {
+            for (int waited = 0; waited < 15000 && recorded.messages.size() == told; waited += 50)
                 QTest::qWait(50);
+            EXPECT_TRUE(EmulatorGaveNoAnswer(request.executable));
             EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), r.info) << "nothing came";
+            ASSERT_EQ(recorded.messages.size(), told + 1) << "the window tells that the command went unanswered";
+            EXPECT_EQ(recorded.messages[told].Title, "Emulator gave no answer");
+            const QString text = RecordedMessages::Text(recorded.messages[told]);
+            EXPECT_TRUE(text.contains("gave no answer to \"mame.sh c64 -listslots\" within 2 seconds, so its run was ended: the "
+                                      "answer Run Command asked for is not shown."))
+                << text.toStdString();
+            EXPECT_FALSE(ClaimEmulatorNoAnswerNotice(request.executable)) << "the main window does not tell it again";
         }
         EXPECT_EQ(ReadFile(dir.filePath("runs")), r.runs) << "asked once";
     }

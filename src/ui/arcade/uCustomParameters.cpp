@@ -57,16 +57,26 @@ TFormCustomParameters::TFormCustomParameters(const CustomParametersRequest &requ
 {
     setObjectName(QStringLiteral("FormCustomParameters"));
     // The answer of a command that came too late is shown when it comes, while its machine and
-    // command are still the ones chosen.
+    // command are still the ones chosen; one that never comes is told here, where it was awaited,
+    // not once the window has closed.
+    const auto isAwaited = [this](const EmulatorQuestion &question) {
+        return !awaited_.isEmpty() && question.Program == request_.executable && question.Arguments == awaited_;
+    };
     answers_ = std::make_unique<EmulatorAnswerListener>(EmulatorAnswerNotices{
-        [this](const EmulatorQuestion &question) {
-            if (awaited_.isEmpty() || question.Program != request_.executable || question.Arguments != awaited_)
+        [this, isAwaited](const EmulatorQuestion &question) {
+            if (!isAwaited(question))
                 return;
             const QString machine = SelectedMachine();
             if (!machine.isEmpty() && SlotsMediaCommandArguments(machine, MachineSlotsRunCommand->text()) == awaited_)
                 ShowSlotsCommandAnswer(awaited_, false);
         },
-        {}});
+        [this, isAwaited](const EmulatorQuestion &question) {
+            if (!isAwaited(question))
+                return;
+            awaited_.clear();
+            if (ClaimEmulatorNoAnswerNotice(question.Program))
+                ReportUserMessage(EmulatorNoAnswerMessage(question));
+        }});
     setWindowTitle(request.captionPrefix + QStringLiteral("Custom Parameters"));
     auto *root = new QVBoxLayout(this);
     topBar_ = new TPanelEx(this);
@@ -376,13 +386,18 @@ SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList
         answer.kind = SlotsCommandAnswer::NoAnswerBefore;
         return answer;
     }
-    const bool earlierAwaited = EmulatorAnswerIsLate(program);
-    ShowBusyBox(QStringLiteral("View Slots / Media Options"), QStringLiteral("Running MAME, please wait..."), true);
     // In MAME's folder, its error output joined to the answer as a console shows it.
-    const std::optional<EmulatorAnswer> asked = AskEmulator({program, arguments, FolderOf(program), QString(), true});
+    const EmulatorQuestion question{program, arguments, FolderOf(program), QString(), true};
+    // Asked by an earlier press and still unanswered, or held back behind another late question.
+    const bool askedBefore = EmulatorQuestionIsUnderWay(question);
+    const bool earlierAwaited = !askedBefore && EmulatorAnswerIsLate(program);
+    ShowBusyBox(QStringLiteral("View Slots / Media Options"), QStringLiteral("Running MAME, please wait..."), true);
+    const std::optional<EmulatorAnswer> asked = AskEmulator(question);
     CloseBusyBox();
     if (!asked)
-        answer.kind = earlierAwaited ? SlotsCommandAnswer::EarlierQuestionOpen : SlotsCommandAnswer::NotAnsweredYet;
+        answer.kind = askedBefore      ? SlotsCommandAnswer::StillAwaited
+                    : earlierAwaited   ? SlotsCommandAnswer::EarlierQuestionOpen
+                                       : SlotsCommandAnswer::NotAnsweredYet;
     else if (asked->ExitCode == ProcessStartFailed) {
         answer.kind = SlotsCommandAnswer::NotStarted;
         answer.startError = asked->StartError;
@@ -403,8 +418,9 @@ void TFormCustomParameters::MachineSlotsRunCommandButtonRunClick()
 void TFormCustomParameters::ShowSlotsCommandAnswer(const QStringList &arguments, bool tell)
 {
     const SlotsCommandAnswer answer = request_.runCommand(request_.executable, arguments);
-    awaited_ = answer.kind == SlotsCommandAnswer::NotAnsweredYet || answer.kind == SlotsCommandAnswer::EarlierQuestionOpen
-        ? arguments : QStringList();
+    const bool awaited = answer.kind == SlotsCommandAnswer::NotAnsweredYet || answer.kind == SlotsCommandAnswer::StillAwaited
+        || answer.kind == SlotsCommandAnswer::EarlierQuestionOpen;
+    awaited_ = awaited ? arguments : QStringList();
     // Without an answer the list and its headings stay as they were, and the user is told why
     // nothing new shows.
     if (answer.kind != SlotsCommandAnswer::Answered) {
@@ -420,12 +436,17 @@ void TFormCustomParameters::ShowSlotsCommandAnswer(const QStringList &arguments,
             ReportUserMessage(failed);
             return;
         }
-        UserMessage message{.Caption = QStringLiteral("View Slots / Media Options"), .Title = QStringLiteral("MAME gave no answer."),
+        UserMessage message{.Caption = QStringLiteral("View Slots / Media Options"),
+                            .Title = awaited ? QStringLiteral("MAME's answer is still awaited.") : QStringLiteral("MAME gave no answer."),
                             .IconKind = MessageIconWarning, .Mode = MessageModeClose};
         if (answer.kind == SlotsCommandAnswer::NotAnsweredYet)
             message.Add(QStringLiteral("    MAME did not answer within %1 seconds, so its slots and media are not shown yet. Its "
                                        "answer is still awaited: it is shown when it comes, or at the next run of the command:\r\n")
                             .arg(EmulatorAskTimeLimit() / 1000.0))
+                .Add(FormatCommandLine(request_.executable, arguments), MessageColorBody, MessageStyleBold);
+        else if (answer.kind == SlotsCommandAnswer::StillAwaited)
+            message.Add(QStringLiteral("    MAME has not answered this command yet, so its slots and media are not shown yet. Its "
+                                       "answer is still awaited: it is shown when it comes, or at the next run of the command:\r\n"))
                 .Add(FormatCommandLine(request_.executable, arguments), MessageColorBody, MessageStyleBold);
         else if (answer.kind == SlotsCommandAnswer::EarlierQuestionOpen)
             message.Add(QStringLiteral("    MAME has not answered an earlier question yet, so this command is run once it has "

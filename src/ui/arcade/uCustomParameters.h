@@ -27,6 +27,7 @@ struct SlotsCommandAnswer {
     enum Kind {
         Answered,
         NotAnsweredYet,        // not within the time limit of a question: its answer is awaited
+        StillAwaited,          // asked before (an earlier press) and not answered yet: still awaited
         NoAnswerBefore,        // it gave no answer to an earlier question: not asked again
         EarlierQuestionOpen,   // an earlier question to it is still awaited: this one is asked after it
         NotStarted,            // it could not be started
