@@ -312,6 +312,25 @@ QStringList RunSettingsMigrations()
     return unwritten;
 }
 
+void ShowUnconvertedFiles(QStringList files, const QString &firstLine)
+{
+    files.removeDuplicates();
+    if (files.isEmpty())
+        return;
+    PrepareMessageBox(false);
+    AddMessageBoxText(firstLine + QStringLiteral("\r\n"));
+    for (const QString &file : std::as_const(files)) {
+        AddMessageBoxText(QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), ThemePalette[2]);
+        // A file left alone for a link on its way says so here, and the close does not repeat it.
+        const QString reason = RefusedLinkWriteReason(file);
+        if (!reason.isEmpty()) {
+            AddMessageBoxText(QStringLiteral("    ") + reason + QStringLiteral("\r\n"));
+            RefusedLinkWriteTold(file);
+        }
+    }
+    ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Files not converted."), -1, MessageIconError, 0, 2);
+}
+
 QStringList LoadStartupLooks(TFormMain &main)
 {
     // The colour sets: the active Night Mode profile (written from the built-in values on the
@@ -375,14 +394,8 @@ int RunProgram(QApplication &app)
     RemoveStartupLeftovers(instanceLock != nullptr, copies);
     StartSimpleThread(0, [](int) { RemoveLeftoverCopies(); });
     const QStringList unconverted = RunSettingsMigrations();
-    if (!unconverted.isEmpty()) {
-        PrepareMessageBox(false);
-        AddMessageBoxText(QStringLiteral("These settings files could not be written; the settings they hold stay in "
-                                         "their older form:\r\n"));
-        for (const QString &file : unconverted)
-            AddMessageBoxText(QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), 0x0000FF);
-        ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Files not converted."), -1, MessageIconError, 0, 2);
-    }
+    ShowUnconvertedFiles(unconverted, QStringLiteral("These settings files could not be written; the settings they hold stay "
+                                                     "in their older form:"));
 
     // A later start reads its games lists while the windows are made.
     if (!IsFirstRun())

@@ -50,6 +50,9 @@ MigrationResult MigrateSplashSettings(QStringList *unwritten = nullptr);
 MigrationResult MigrateGamesFilters(QStringList *unwritten = nullptr);
 // Both moves, as the start runs them; the files that could not be written.
 QStringList RunSettingsMigrations();
+// The box that names the settings files a move could not write (after the given first line), each
+// with why where a link on its way was refused; such a refusal is not told again at the close.
+void ShowUnconvertedFiles(QStringList files, const QString &firstLine);
 
 // The colour sets of the start and the mode the main INI holds, applied to the new main window;
 // the errors met reading them.

@@ -1,6 +1,7 @@
 // The main window's creation, first showing (with the first-run guide), first activation and
 // closing.
 #include "mainwindow/uMain.h"
+#include "mainwindow/Startup.h"
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/AtomicFileWriter.h"
@@ -154,13 +155,7 @@ void CloseFreeStandingWindows(const QWidget *main)
 
 void ShowMigrationFailures(const QStringList &files)
 {
-    if (files.isEmpty())
-        return;
-    PrepareMessageBox(false);
-    AddMessageBoxText(QStringLiteral("These files are kept in their older form (they could not be rewritten):\r\n"));
-    for (const QString &file : files)
-        AddMessageBoxText(file + QStringLiteral("\r\n"), ThemePalette[2]);
-    ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Files not converted."), -1, MessageIconError, 0, 2);
+    ShowUnconvertedFiles(files, QStringLiteral("These files are kept in their older form (they could not be rewritten):"));
 }
 
 }   // namespace

@@ -184,3 +184,37 @@ TEST(FailedSaveMain, AnotherUsersLinkIsToldOnceAndWhatItLeadsToKept)
     EXPECT_TRUE(QFileInfo(GetMainIniFile()).isSymLink());
     EXPECT_TRUE(QFileInfo(GetGamesFiltersIniFile()).isFile()) << "the rest of the close went on";
 }
+
+// The start's move of older settings meets another user's link in the place of Zorvane.ini: its
+// box names the file and why, and the close does not tell it again.
+TEST(FailedSaveMain, ALinkRefusedAtTheStartIsToldThereWithWhyAndNotAgainAtTheClose)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's links";
+    QTemporaryDir dir, roots;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    ProgramFolderScope scope(dir.path() + "/");
+    const QByteArray mainText = "[ListFilter]\r\nHideBiosSets=1\r\n";
+    WriteFile(roots.filePath("main.ini"), mainText);
+    ASSERT_TRUE(QFile::link(roots.filePath("main.ini"), GetMainIniFile()));
+    ASSERT_EQ(::lchown(QFile::encodeName(GetMainIniFile()).constData(), 65534, 65534), 0);
+    TakeUntoldRefusedLinkWrites();
+    MessageBoxAnswers answers;
+    const QStringList unconverted = RunSettingsMigrations();
+    ASSERT_TRUE(unconverted.contains(GetMainIniFile())) << unconverted.join(", ").toStdString();
+    ShowUnconvertedFiles(unconverted, QStringLiteral("These settings files could not be written:"));
+    ASSERT_EQ(answers.texts.size(), 1);
+    QString box = answers.texts[0];
+    box.remove('\r');
+    const qsizetype at = box.indexOf(QDir::toNativeSeparators(GetMainIniFile()) + "\n");
+    ASSERT_GE(at, 0) << box.toStdString();
+    EXPECT_TRUE(box.mid(at).section('\n', 1, 1).contains("another user could have put there")) << box.toStdString();
+    {
+        TFormMain main;
+        main.StartupInProgress = false;
+        main.FormCloseQuery();
+    }
+    for (qsizetype i = 1; i < answers.texts.size(); ++i)
+        EXPECT_FALSE(answers.texts[i].contains(QDir::toNativeSeparators(GetMainIniFile()))) << answers.texts[i].toStdString();
+    EXPECT_EQ(ReadFile(roots.filePath("main.ini")), mainText);
+}
