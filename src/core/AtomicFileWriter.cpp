@@ -15,7 +15,6 @@
 #include <ctime>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,22 +215,6 @@ bool IsTemporaryNameOf(QByteArrayView entry, QByteArrayView name)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
             return false;
     return true;
-}
-
-std::vector<QByteArray> NamesIn(int folder)
-{
-    std::vector<QByteArray> names;
-    const int listed = OpenAtRetrying(folder, ".", O_RDONLY | O_DIRECTORY);
-    DIR *listing = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (!listing) {
-        if (listed >= 0)
-            ::close(listed);
-        return names;
-    }
-    while (const dirent *entry = ::readdir(listing))
-        names.emplace_back(entry->d_name);
-    ::closedir(listing);
-    return names;
 }
 
 // Whether a leftover's writer is gone: its lock can be had. Where locks are not kept, its age
@@ -805,7 +788,7 @@ void SetRefusedLinkWriteListener(std::function<void()> listener)
 int RemoveLeftoverTemporaryFilesAt(int folder, QByteArrayView name, qint64 minimumAgeSeconds, bool usersOwnAtOnce)
 {
     int removed = 0;
-    for (const QByteArray &entry : NamesIn(folder)) {
+    for (const QByteArray &entry : FolderEntries(folder)) {
         struct stat st;
         if (!IsTemporaryNameOf(entry, name) || ::fstatat(folder, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
             || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())

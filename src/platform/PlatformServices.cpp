@@ -442,10 +442,15 @@ bool IsPrivateFolderName(const char *name)
     return true;
 }
 
+}   // namespace
+
 std::vector<QByteArray> FolderEntries(int folder)
 {
     std::vector<QByteArray> names;
-    const int listed = ::dup(folder);
+    int listed;
+    do
+        listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (listed < 0 && errno == EINTR);
     DIR *listing = listed < 0 ? nullptr : ::fdopendir(listed);
     if (!listing) {
         if (listed >= 0)
@@ -458,6 +463,8 @@ std::vector<QByteArray> FolderEntries(int folder)
     ::closedir(listing);
     return names;
 }
+
+namespace {
 
 // Empties a folder through descriptors, each entry taken as it stands: a link is removed as a
 // link, never followed, and nothing on another file system is entered.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QProcessEnvironment;
 
@@ -119,6 +120,9 @@ LinkRulePath ResolveUnderLinkRule(const QString &path);
 // Empties the folder open as `folder` through descriptors, each entry taken as it stands: a link
 // goes as a link, never followed, and nothing on another file system is entered.
 void EmptyFolderAt(int folder);
+// The names in the folder open as `folder` (a plain or a path-only descriptor), "." and ".." left
+// out; none when it cannot be listed.
+std::vector<QByteArray> FolderEntries(int folder);
 // The rule itself, for a real path (no link in it) whose nearest existing part has that owner,
 // judged for the user the program runs as, or for `user`.
 bool IsUsersOwnRealPath(const QString &realPath, uint owner);

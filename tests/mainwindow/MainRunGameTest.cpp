@@ -249,9 +249,9 @@ bool GreyedByRule(const QString &name)
 }
 
 // The console game of the fixture: a Nintendo 8-bit cartridge in the system's games folder.
-void AddConsoleGame(TFormMain &main, const QString &roms)
+void AddConsoleGame(TFormMain &main, const QString &roms, const QString &subFolder = QString())
 {
-    Write(roms + "/Super Mario Bros (W).nes", "x");
+    Write(roms + "/" + subFolder + "Super Mario Bros (W).nes", "x");
     Write(GetConsoleComputerFolder() + "sysgamefolders.ini", ("[Nintendo 8-bit]\r\nROM=" + roms + ";\r\n").toUtf8());
     Write(GetSystemsSoftwareListIniFile(1), "[Nintendo 8-bit]\r\nnes\r\n");
     TEasyGameInfo game;
@@ -424,18 +424,7 @@ TEST_F(MainRunGameTest, ConsoleGameRunsWithMameFromItsGamesFolder)
     // A Nintendo 8-bit cartridge whose file lies in a sub-folder of the system's games folder;
     // the system's software list has one machine in the list, which is taken and kept.
     const QString roms = dir.filePath("nes roms");
-    Write(roms + "/usa/Super Mario Bros (W).nes", "x");
-    Write(GetConsoleComputerFolder() + "sysgamefolders.ini", ("[Nintendo 8-bit]\r\nROM=" + roms + ";\r\n").toUtf8());
-    Write(GetSystemsSoftwareListIniFile(1), "[Nintendo 8-bit]\r\nnes\r\n");
-    TEasyGameInfo game;
-    game.GameKind = 1;
-    game.ArcadeSystem = 255;
-    game.ConsoleSystem = 3;
-    game.MediaKind = 1;
-    game.SetName = "Super Mario Bros (W).nes";
-    game.Title = "Super Mario Bros.";
-    main->Games->Items.push_back(game);
-    main->GamesModel->SetGames(main->Games);
+    AddConsoleGame(*main, roms, "usa/");
     Select(3);
 
     {
@@ -464,6 +453,7 @@ TEST_F(MainRunGameTest, ConsoleGameRunsWithMameFromItsGamesFolder)
         {3, "Zelda (U).nes", "Game file Zelda (U).nes was not found! Aborting..."},
         {4, "Sonic (W).md", "Game file Sonic (W).md was not found! Games folders are empty or not selected. Aborting..."},
     };
+    const TEasyGameInfo game = main->Games->Items.back();
     for (const Missing &m : missing) {
         TEasyGameInfo other = game;
         other.ConsoleSystem = quint8(m.system);
