@@ -20,6 +20,7 @@
 #include "common/TestFiles.h"
 #include "common/ModeScopes.h"
 #include "common/TestIcons.h"
+#include "common/FolderChooserSteps.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -557,6 +559,49 @@ TEST(ConsCompGamesFolders, AChosenFolderGoesWhereTheChooserWasOpenedFor)
     EXPECT_EQ(folders.Rows[MediaFloppyDisk].List->count(), 0) << "a greyed row took a folder";
     folders.done(QDialog::Accepted);
     EXPECT_FALSE(s.GameFolders[Nes][MediaFloppyDisk].has_value());
+}
+
+// "Add" takes exactly the folder the chooser's path box shows at OK, as the user typed it the
+// moment the chooser came up (cleaned, without its closing "/"), and the folders below it when the
+// user asks for them; the tree's listing that comes in meanwhile changes nothing.
+TEST(ConsCompGamesFolders, AddTakesTheFolderTheChooserShows)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QString disks = dir.filePath("disks");
+    ASSERT_TRUE(QDir().mkpath(disks + "/side b"));
+    const struct {
+        const char *why;
+        QString typed;
+        bool withSubFolders;
+        QStringList added;
+    } cases[] = {
+        {"typed with its closing slash", disks + "/", false, {disks}},
+        {"typed with a step back", disks + "/side b/..", false, {disks}},
+        {"with its sub-folders", disks, true, {disks, disks + "/side b"}},
+    };
+    for (const auto &c : cases) {
+        ConsoleSystemSettings s = Reset();
+        s.GameFolders[Msx][MediaFloppyDisk] = QStringList{"/first"};
+        TFormConsCompGamesFolders folders(s, Msx);
+        bool listed = false;
+        QObject context;
+        FolderChooserShown shown([&](const FolderChooserParts &chooser) {
+            chooser.Type(c.typed);
+            chooser.Dialog->findChild<QCheckBox *>("AddSubFolders")->setChecked(c.withSubFolders);
+            // OK once a listing has come in after the typing.
+            QObject::connect(chooser.Model, &QFileSystemModel::directoryLoaded, &context, [&listed, chooser] {
+                if (!std::exchange(listed, true))
+                    QTimer::singleShot(0, chooser.Dialog, [chooser] { chooser.PressOk(); });
+            });
+            QTimer::singleShot(30000, chooser.Dialog, &QDialog::reject);   // a listing that never comes
+        });
+        folders.Rows[MediaFloppyDisk].Add->click();
+        ASSERT_TRUE(listed) << c.why << ": no folder listing came in";
+        EXPECT_EQ(ShownCaptions(folders.Rows[MediaFloppyDisk].List), QStringList{"/first"} + c.added) << c.why;
+        folders.done(QDialog::Accepted);
+        EXPECT_EQ(s.Folders(Msx, MediaFloppyDisk), QStringList{"/first"} + c.added) << c.why;
+    }
 }
 
 TEST(MultiFloppyWindow, DisksStartInTitleOrderAndFollowTheUsersMovesAndRemovals)

@@ -3,6 +3,7 @@
 #include "appearance/OwnerDrawnMenus.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uSelectFile.h"
+#include "common/FolderChooserSteps.h"
 #include "appearance/ShellHelpers.h"
 
 #include <QAction>
@@ -578,13 +579,18 @@ TEST(MainMenus, ChoosersStartInTheUsersOwnFolders)
 }
 
 // The folder chooser takes a typed or pasted path ("~" for the home folder); a path that names no
-// folder is refused with a message and the chooser stays open.
+// folder, and an empty box, are refused with a message and the chooser stays open: OK never answers
+// another folder than the box shows, such as the row the tree still has.
 TEST(MainMenus, FolderChooserTakesATypedPath)
 {
     QTemporaryDir dir;
     const QString home = dir.path() + QStringLiteral("/home");
     const QString myroms = home + QStringLiteral("/myroms");
     QDir().mkpath(myroms + QStringLiteral("/deep"));
+    {
+        QFile file(home + QStringLiteral("/notes.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     HomeScope scope(home);
     struct Case {
         QString typed;
@@ -597,6 +603,8 @@ TEST(MainMenus, FolderChooserTakesATypedPath)
         {QStringLiteral("~/myroms/"), true, myroms, 0},
         {QStringLiteral("  ") + myroms + QStringLiteral("  "), true, myroms, 0},   // pasted with blanks
         {home + QStringLiteral("/nothing"), false, QString(), 1},
+        {home + QStringLiteral("/notes.txt"), false, QString(), 1},   // a file
+        {QString(), false, QString(), 1},                               // the box emptied
     };
     for (const Case &c : cases) {
         int refusals = 0;
@@ -622,7 +630,10 @@ TEST(MainMenus, FolderChooserTakesATypedPath)
             if (!typed) {
                 typed = true;   // typing lets the timer run again: type once
                 edit->selectAll();
-                QTest::keyClicks(edit, c.typed);
+                if (c.typed.isEmpty())
+                    QTest::keyClick(edit, Qt::Key_Delete);
+                else
+                    QTest::keyClicks(edit, c.typed);
                 // Enter takes the typed path; pressed from a slot of its own, so that this timer
                 // runs again to close a refusal.
                 QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
@@ -715,8 +726,7 @@ bool BusyCursorShows()
 }
 
 // Notes whether the busy cursor shows when the first dialog to open is shown, and whether it ends
-// while the dialog is still open once it has painted (a folder chooser's tree drawn too), then
-// closes it.
+// while the dialog is still open once it has painted, then closes it.
 class ChooserOpeningWatch : public QObject {
 public:
     bool Shown = false;
@@ -757,8 +767,8 @@ private:
 }   // namespace
 
 // A chooser is made and lists its folder on the window thread, seconds on a busy machine: from the
-// user's request until it has painted (a folder chooser: until its tree has drawn) the busy cursor
-// shows; it ends while the chooser is open, and none is left afterwards.
+// user's request until it has painted the busy cursor shows; it ends while the chooser is open
+// (a folder chooser's tree may still be listing), and none is left afterwards.
 TEST(MainMenus, ChoosersShowTheBusyCursorUntilPainted)
 {
     QTemporaryDir dir;
@@ -787,75 +797,163 @@ TEST(MainMenus, ChoosersShowTheBusyCursorUntilPainted)
     }
 }
 
-namespace {
 
-// Clicks a row of a folder chooser's tree as the window system hands a click on: to the window.
-void ClickChooserRow(QDialog *chooser, QTreeView *tree, const QModelIndex &row)
-{
-    const QPoint at = tree->viewport()->mapTo(chooser, tree->visualRect(row).center());
-    QTest::mouseClick(chooser->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
-}   // namespace
-
-// A folder chooser coming up lists its folders in the background, and its rows come in and move
-// under the pointer: until its tree has drawn it does not answer the user (input rule of waits),
-// so a click then picks no row that has moved since; once drawn, a click picks its row.
-TEST(MainMenus, FolderChooserAnswersOnceItsTreeHasDrawn)
+// The path box is the chooser's one answer. What the user typed as it came up stays while the
+// tree's folders are listed and sorted afterwards; a click on a row or a move with the keys puts
+// that folder into the box, a click on the row the tree already has too; OK answers the box.
+TEST(MainMenus, FolderChooserKeepsWhatTheUserTypedOrPicked)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QStringLiteral("/root");
     for (const char *folder : {"a", "b", "home", "z"})
         ASSERT_TRUE(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder)));
     HomeScope scope(root + QStringLiteral("/home"));
-    RememberChooserFolder(root + QStringLiteral("/home"));
-    bool clickedEarly = false;
-    bool clickedDrawn = false;
-    QString pickedWhenDrawn;
-    QObject watch;
-    struct ShowWatch : QObject {
-        std::function<void(QDialog *)> shown;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("FormSelectDirectory") && shown) {
-                shown(static_cast<QDialog *>(watched));
-                shown = nullptr;
-            }
-            return false;
-        }
-    } showWatch;
-    showWatch.shown = [&](QDialog *chooser) {
-        auto *tree = chooser->findChild<QTreeView *>(QStringLiteral("ShellTree"));
-        auto *model = chooser->findChild<QFileSystemModel *>();
-        ASSERT_TRUE(tree && model);
-        // The root's folders have come in, not yet sorted nor drawn: a click on one now.
-        QObject::connect(model, &QFileSystemModel::directoryLoaded, &watch, [&clickedEarly, chooser, tree, model, root] {
-            if (clickedEarly)
-                return;
-            clickedEarly = true;
-            ClickChooserRow(chooser, tree, model->index(root + QStringLiteral("/a")));
-        });
-        // Drawn (the busy sign gone): a click picks its row, then OK.
-        auto *poll = new QTimer(chooser);
-        QObject::connect(poll, &QTimer::timeout, chooser, [&clickedDrawn, &pickedWhenDrawn, chooser, tree, model, root, poll] {
-            if (BusyCursorShows())
-                return;
-            poll->stop();
-            pickedWhenDrawn = model->filePath(tree->currentIndex());
-            clickedDrawn = true;
-            ClickChooserRow(chooser, tree, model->index(root + QStringLiteral("/b")));
-            chooser->accept();
-        });
-        poll->start(10);
+    const QString a = root + QStringLiteral("/a");
+    const QString b = root + QStringLiteral("/b");
+    struct Case {
+        const char *why;
+        QString typed;
+        std::function<QString(const FolderChooserParts &)> then;   // the user's next step: the folder it picks
     };
-    qApp->installEventFilter(&showWatch);
+    const Case cases[] = {
+        {"typed, then the listings came", b, nullptr},
+        {"typed, then a click on another row", b,
+         [&a](const FolderChooserParts &chooser) {
+             chooser.Click(chooser.Model->index(a));
+             return a;
+         }},
+        {"typed no folder, then a click on the row the tree stayed at", b + QStringLiteral("x"),
+         [&b](const FolderChooserParts &chooser) {
+             chooser.Click(chooser.Model->index(b));
+             return b;
+         }},
+        {"typed, then a key in the tree", b,
+         [&b](const FolderChooserParts &chooser) {
+             const QString below = chooser.Model->filePath(chooser.Tree->indexBelow(chooser.Model->index(b)));
+             QTest::keyClick(chooser.Tree, Qt::Key_Down);
+             return below;
+         }},
+    };
+    for (const Case &c : cases) {
+        RememberChooserFolder(root + QStringLiteral("/home"));
+        bool listed = false;
+        bool sorted = false;
+        bool stepped = false;
+        QString boxAfterListing, labelAfterListing, picked, boxAfterPick, labelAfterPick;
+        QObject context;
+        FolderChooserShown shown([&](const FolderChooserParts &chooser) {
+            chooser.Type(c.typed);
+            // Once the root's folders have come in and are sorted: the user's next step, then OK.
+            const auto step = [&, chooser] {
+                if (!listed || !sorted || stepped)
+                    return;
+                stepped = true;
+                QTimer::singleShot(0, chooser.Dialog, [&, chooser] {
+                    const auto *label = chooser.Dialog->findChild<QLabel *>(QStringLiteral("LabelSelectedPath"));
+                    boxAfterListing = chooser.Path->text();
+                    labelAfterListing = label->text();
+                    if (c.then) {
+                        chooser.Tree->viewport()->repaint();   // the rows as the user sees them
+                        picked = c.then(chooser);
+                        boxAfterPick = chooser.Path->text();
+                        labelAfterPick = label->text();
+                    }
+                    chooser.PressOk();
+                });
+            };
+            QObject::connect(chooser.Model, &QFileSystemModel::directoryLoaded, &context, [&, step](const QString &folder) {
+                listed = listed || QDir::cleanPath(folder) == root;
+                step();
+            });
+            QObject::connect(chooser.Model, &QFileSystemModel::layoutChanged, &context, [&, step] {
+                sorted = listed;
+                step();
+            });
+            QTimer::singleShot(30000, chooser.Dialog, &QDialog::reject);   // a listing that never comes
+        });
+        QString path;
+        bool sub = false;
+        const bool chosen = SelectDirectoryDialog(QStringLiteral("Folder"), false, path, root, sub);
+        ASSERT_TRUE(stepped) << c.why << ": the root's folders never came in";
+        const QString typedFolder = QDir::cleanPath(c.typed);
+        EXPECT_EQ(boxAfterListing, c.typed) << c.why << ": the listing changed what the user typed";
+        EXPECT_EQ(labelAfterListing, QFileInfo(typedFolder).isDir() ? typedFolder : QString()) << c.why;
+        if (c.then) {
+            EXPECT_EQ(boxAfterPick, picked) << c.why << ": the folder picked is not in the box";
+            EXPECT_EQ(labelAfterPick, picked) << c.why;
+        }
+        EXPECT_TRUE(chosen) << c.why;
+        EXPECT_EQ(path, c.then ? picked : typedFolder) << c.why << ": OK answered another folder than the box showed";
+    }
+}
+
+// The tree lists and sorts its folders in the background while the user reads and clicks it.
+// What the user saw holds: the rows shown stay in place (the one under the pointer, else the
+// chosen one) whatever is sorted meanwhile, and a click answers the row that was shown where it
+// landed, not one that has moved there since the tree last painted.
+TEST(MainMenus, FolderChooserRowsStayWhereTheyWereShown)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/root");
+    QStringList names;
+    // More rows than the tree shows, on both sides of the starting folder, unevenly.
+    for (int i = 0; i < 60; ++i)
+        names << QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'));
+    names << QStringLiteral("home");
+    for (int i = 0; i < 40; ++i)
+        names << QStringLiteral("z%1").arg(i, 2, 10, QLatin1Char('0'));
+    for (const QString &name : std::as_const(names))
+        ASSERT_TRUE(QDir().mkpath(root + QLatin1Char('/') + name));
+    const QString home = root + QStringLiteral("/home");
+    HomeScope scope(home);
+    RememberChooserFolder(home);
+    QCursor::setPos(0, 0);   // away from where the chooser comes up
+    bool listed = false;
+    int homeShownAt = -1, homeAfterSort = -2, pointerRowShownAt = -1, pointerRowAfterSort = -2;
+    QString clickedRow, rowLaidThereNow, boxAfterClick, pointerRow;
+    QObject context;
+    FolderChooserShown shown([&](const FolderChooserParts &chooser) {
+        QObject::connect(chooser.Model, &QFileSystemModel::layoutChanged, &context, [&, chooser] {
+            if (listed || chooser.Model->rowCount(chooser.Tree->rootIndex()) < names.size())
+                return;
+            listed = true;
+            QTimer::singleShot(0, chooser.Dialog, [&, chooser] {
+                QTreeView *tree = chooser.Tree;
+                QFileSystemModel *model = chooser.Model;
+                tree->viewport()->repaint();
+                const QPersistentModelIndex start = model->index(home);
+                homeShownAt = tree->visualRect(start).top();
+                const QModelIndex third = tree->indexBelow(tree->indexBelow(tree->indexBelow(start)));
+                clickedRow = model->filePath(third);
+                const QPoint at = tree->visualRect(third).center();
+                // Sorted the other way round before the tree paints again, then clicked.
+                model->sort(0, Qt::DescendingOrder);
+                homeAfterSort = tree->visualRect(start).top();
+                rowLaidThereNow = model->filePath(tree->indexAt(at));
+                chooser.ClickAt(at);
+                boxAfterClick = chooser.Path->text();
+                // With the pointer over a row, that row keeps its place.
+                tree->viewport()->repaint();
+                const QPersistentModelIndex under = tree->indexBelow(tree->indexBelow(start));
+                pointerRow = model->filePath(under);
+                QCursor::setPos(tree->viewport()->mapToGlobal(tree->visualRect(under).center()));
+                pointerRowShownAt = tree->visualRect(under).top();
+                model->sort(0, Qt::AscendingOrder);
+                pointerRowAfterSort = tree->visualRect(under).top();
+                chooser.PressOk();
+            });
+        });
+        QTimer::singleShot(30000, chooser.Dialog, &QDialog::reject);   // a listing that never comes
+    });
     QString path;
     bool sub = false;
     const bool chosen = SelectDirectoryDialog(QStringLiteral("Folder"), false, path, root, sub);
-    qApp->removeEventFilter(&showWatch);
-    EXPECT_TRUE(clickedEarly);
-    EXPECT_TRUE(clickedDrawn);
-    EXPECT_EQ(pickedWhenDrawn, root + QStringLiteral("/home")) << "a click before the tree had drawn picked a row";
+    QCursor::setPos(0, 0);
+    ASSERT_TRUE(listed) << "the root's folders never came in";
+    EXPECT_EQ(homeAfterSort, homeShownAt) << "the chosen row moved while the pointer was away from the tree";
+    EXPECT_NE(rowLaidThereNow, clickedRow) << "the sort left the clicked place as it was";
+    EXPECT_EQ(boxAfterClick, clickedRow) << "the click picked a row that moved there since the tree painted";
+    EXPECT_EQ(pointerRowAfterSort, pointerRowShownAt) << pointerRow.toStdString() << " moved from under the pointer";
     EXPECT_TRUE(chosen);
-    EXPECT_EQ(path, root + QStringLiteral("/b")) << "a click on the drawn tree picks its row";
+    EXPECT_EQ(path, clickedRow);
 }

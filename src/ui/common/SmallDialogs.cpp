@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -26,18 +27,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <memory>
+#include <functional>
 #include <utility>
 
 #include <unistd.h>
@@ -187,79 +189,191 @@ public:
     void EndWhenPainted(QWidget *chooser) { chooser->installEventFilter(this); }
 
 protected:
-    // The chooser has painted, or the desktop shows it.
-    virtual void Painted() { busy_.Release(); }
-
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The chooser has painted, or the desktop shows it.
         const auto *chooser = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::Paint || (event->type() == QEvent::Show && chooser->testAttribute(Qt::WA_DontShowOnScreen)))
-            Painted();
+            busy_.Release();
         return false;
     }
 
+private:
     BusyCursor busy_;
 };
 
-// A folder chooser coming up is a wait of the window thread under the program's input rule: until
-// it has painted and its tree has listed and sorted the folders down to where it starts, rows come
-// in and move under the pointer, so a click would pick whatever row lies there by the time it is
-// answered. Input made until then is typed ahead when that took under a second and dropped after;
-// the busy cursor shows from the user's request. A folder that gives no listing ends the wait
-// after a while.
-class FolderChooserOpening : public ChooserBusySign {
+// The folder chooser's tree lists its folders in the background while the user already reads,
+// clicks and scrolls it: rows come in and are sorted where the user looks. What the user saw holds:
+// the row shown under the pointer (else the chosen row, else the first one shown) keeps its place
+// on screen whatever comes in, and a click answers the row that was shown where it landed, not one
+// that has moved there since the last paint. A row the user clicks or moves to with the keys is
+// told to Picked; the current row changing for other reasons is not the user's choice.
+class FolderChooserTree : public QTreeView {
 public:
-    static constexpr int LongestMs = 15000;
+    std::function<void(const QModelIndex &folder)> Picked;
 
-    void WaitForFolders(const QStringList &folders)
+    FolderChooserTree() { setVerticalScrollMode(QAbstractItemView::ScrollPerPixel); }
+
+    void setModel(QAbstractItemModel *model) override
     {
-        for (const QString &folder : folders)
-            if (QFileInfo(folder).isDir())   // no listing comes for a folder that is not there
-                pending_ << QDir::cleanPath(folder);
-    }
-    // The tree has shown what it listed of the folder.
-    void FolderListed(const QString &folder)
-    {
-        pending_.removeAll(QDir::cleanPath(folder));
-        EndWhenDrawn();
-    }
-    // Shows the chooser modal and waits until it has drawn or was closed meanwhile.
-    void ShowAndWait(QDialog &chooser)
-    {
-        EndWhenPainted(&chooser);
-        chooser.setWindowModality(Qt::ApplicationModal);
-        chooser.show();
-        if (chooser.isVisible() && !Drawn()) {
-            QTimer limit;
-            limit.setSingleShot(true);
-            QObject::connect(&limit, &QTimer::timeout, &loop_, &QEventLoop::quit);
-            limit.start(LongestMs);
-            const QMetaObject::Connection closed = QObject::connect(&chooser, &QDialog::finished, &loop_, &QEventLoop::quit);
-            RunWaitLoop(loop_);
-            QObject::disconnect(closed);
-        }
-        chooser.removeEventFilter(this);
-        busy_.Release();
+        QTreeView::setModel(model);
+        // After the view's own handling, which lays out the rows anew.
+        for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, changed, this, [this] { KeepShownRowsInPlace(); });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { KeepShownRowsInPlace(); });
     }
 
 protected:
-    // The busy cursor stays until the folders are listed too.
-    void Painted() override
+    void paintEvent(QPaintEvent *event) override
     {
-        painted_ = true;
-        EndWhenDrawn();
+        QTreeView::paintEvent(event);
+        NoteShownRows();
+    }
+
+    // The user's scrolling moves what was shown; the tree's own keeping in place does not.
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTreeView::scrollContentsBy(dx, dy);
+        if (!keeping_)
+            for (ShownRow &row : shown_)
+                row.top += dy;
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        QTreeView::showEvent(event);
+        CentreCurrentRow();
+    }
+
+    bool viewportEvent(QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
+            && type != QEvent::MouseButtonRelease)
+            return QTreeView::viewportEvent(event);
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        QModelIndex clicked;
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            clicked = ShownRowAt(at);
+            swallowed_ = clicked != indexAt(at);
+            if (swallowed_) {
+                AnswerShownRow(clicked, at);
+                return true;
+            }
+        } else if (swallowed_) {
+            swallowed_ = static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton;
+            if (swallowed_ || type == QEvent::MouseButtonRelease)
+                return true;
+        }
+        if (clicked.isValid() && !visualRect(clicked).contains(at))
+            clicked = QModelIndex();   // its expanding mark, not the row
+        const QPersistentModelIndex before = currentIndex();
+        const bool done = QTreeView::viewportEvent(event);
+        TellPicked(before, clicked);
+        return done;
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QPersistentModelIndex before = currentIndex();
+        QTreeView::keyPressEvent(event);
+        TellPicked(before, QModelIndex());
     }
 
 private:
-    bool Drawn() const { return painted_ && pending_.isEmpty(); }
-    void EndWhenDrawn()
+    struct ShownRow {
+        QPersistentModelIndex index;
+        int top = 0;
+        int height = 0;
+    };
+
+    void NoteShownRows()
     {
-        if (Drawn() && loop_.isRunning())
-            loop_.quit();
+        painted_ = true;
+        shown_.clear();
+        const int bottom = viewport()->height();
+        for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+            const QRect rect = visualRect(row);
+            if (!rect.isValid() || rect.top() >= bottom)
+                break;
+            shown_.append({row, rect.top(), rect.height()});
+        }
     }
-    QStringList pending_;
+
+    QModelIndex ShownRowAt(QPoint at) const
+    {
+        for (const ShownRow &row : shown_)
+            if (at.y() >= row.top && at.y() < row.top + row.height)
+                return row.index;
+        return QModelIndex();
+    }
+
+    // A click that lands where the rows have moved since they were shown: it picks the row shown
+    // there, or opens or closes it when it hit the row's expanding mark.
+    void AnswerShownRow(const QModelIndex &row, QPoint at)
+    {
+        if (!row.isValid())
+            return;
+        const QRect rect = visualRect(row);
+        if (rect.isValid() && at.x() < rect.left()) {
+            if (at.x() >= rect.left() - indentation())
+                setExpanded(row, !isExpanded(row));
+            return;
+        }
+        setCurrentIndex(row);
+        if (Picked)
+            Picked(row);
+    }
+
+    // The user's click or keys chose a row: a new current row, or a click on the current one.
+    void TellPicked(const QPersistentModelIndex &before, const QModelIndex &clicked)
+    {
+        const QModelIndex now = currentIndex();
+        if (Picked && now.isValid() && now != rootIndex() && (now != before || now == clicked))
+            Picked(now);
+    }
+
+    // Until the tree has painted, the folder it starts in is what to show.
+    void CentreCurrentRow()
+    {
+        if (currentIndex().isValid() && currentIndex() != rootIndex())
+            scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
+
+    void KeepShownRowsInPlace()
+    {
+        if (!isVisible())
+            return;
+        if (!painted_) {
+            CentreCurrentRow();
+            return;
+        }
+        const ShownRow *anchor = nullptr;
+        const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+        if (viewport()->rect().contains(pointer))
+            for (const ShownRow &row : std::as_const(shown_))
+                if (row.index.isValid() && pointer.y() >= row.top && pointer.y() < row.top + row.height)
+                    anchor = &row;
+        for (const ShownRow &row : std::as_const(shown_))
+            if (!anchor && row.index.isValid() && row.index == currentIndex())
+                anchor = &row;
+        for (const ShownRow &row : std::as_const(shown_))
+            if (!anchor && row.index.isValid())
+                anchor = &row;
+        if (!anchor)
+            return;
+        const QRect now = visualRect(anchor->index);   // lays the rows out as they are now
+        if (!now.isValid() || now.top() == anchor->top)
+            return;
+        keeping_ = true;
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + now.top() - anchor->top);
+        keeping_ = false;
+    }
+
+    QList<ShownRow> shown_;   // as last painted
+    bool keeping_ = false;
+    bool swallowed_ = false;   // the press went to the row shown: its moves and release too
     bool painted_ = false;
-    QEventLoop loop_;
 };
 
 QString RunFileDialog(const QString &filter, const QString &extension, bool open, const QString &title,
@@ -433,10 +547,11 @@ QString OpenFileDialog(int kind, const QString &title, const QString &ownFilter,
 bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &path, const QString &rootFolder,
                            bool &includeSubFolders)
 {
-    FolderChooserOpening opening;
+    ChooserBusySign busy;
     QDialog dialog;
     dialog.setObjectName(QStringLiteral("FormSelectDirectory"));
     dialog.setWindowTitle(QStringLiteral("Browse for Folder"));
+    busy.EndWhenPainted(&dialog);
     auto *layout = new QVBoxLayout(&dialog);
     // Titles written for the other platform break their lines with "\r\n": one line break each.
     QString titleText = title;
@@ -448,7 +563,7 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     auto *model = new QFileSystemModel(&dialog);
     model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model->setRootPath(rootFolder.isEmpty() ? QDir::rootPath() : rootFolder);
-    auto *tree = new QTreeView;
+    auto *tree = new FolderChooserTree;
     tree->setObjectName(QStringLiteral("ShellTree"));
     tree->setModel(model);
     for (int column = 1; column < model->columnCount(); ++column)
@@ -472,8 +587,10 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     auto *selected = new QLabel(QStringLiteral("Full path of the selected item is shown here..."));
     selected->setObjectName(QStringLiteral("LabelSelectedPath"));
     layout->addWidget(selected);
-    // A path may be typed or pasted too: the tree follows it while it names a folder, and OK
-    // takes what the box holds.
+    // The path box is the chooser's one answer: it starts with the starting folder, takes what
+    // the user types or pastes, and the row the user clicks or moves to in the tree; the tree's
+    // listing and sorting in the background never change it. The tree follows a typed path while
+    // it names a folder.
     auto *typed = new QLineEdit;
     typed->setObjectName(QStringLiteral("EditFolderPath"));
     typed->setPlaceholderText(QStringLiteral("Type or paste a folder path"));
@@ -485,12 +602,12 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
             text = QDir::homePath() + text.mid(1);
         return text.isEmpty() ? QString() : QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(text));
     };
-    QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, selected,
-                     [model, selected, typed, typedFolder](const QModelIndex &current) {
-                         selected->setText(model->filePath(current));
-                         if (typedFolder() != QDir::cleanPath(model->filePath(current)))
-                             typed->setText(model->filePath(current));
-                     });
+    // The label names the folder OK answers, nothing while the box names none.
+    QObject::connect(typed, &QLineEdit::textChanged, selected, [selected, typedFolder, inside] {
+        const QString folder = typedFolder();
+        selected->setText(!folder.isEmpty() && QFileInfo(folder).isDir() && inside(folder) ? folder : QString());
+    });
+    tree->Picked = [typed, model](const QModelIndex &folder) { typed->setText(model->filePath(folder)); };
     QObject::connect(typed, &QLineEdit::textEdited, tree, [tree, model, typedFolder, inside] {
         const QString folder = typedFolder();
         if (folder.isEmpty() || !QFileInfo(folder).isDir() || !inside(folder))
@@ -501,34 +618,11 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
             tree->scrollTo(index);
         }
     });
-    // The starting folder is what OK answers: its path shows at once, and the tree keeps it in
-    // view while the folders around it are still being listed and sorted in the background,
-    // until the user picks another one. The chooser has drawn once the folders from the root down
-    // to it are listed.
-    QStringList toList{root};
-    const QPersistentModelIndex startIndex(tree->currentIndex());
-    if (startIndex.isValid()) {
-        selected->setText(model->filePath(startIndex));
-        typed->setText(model->filePath(startIndex));
-        for (QString folder = QFileInfo(model->filePath(startIndex)).path(); folder != root && inside(folder);
-             folder = QFileInfo(folder).path())
-            toList << folder;
-    }
-    opening.WaitForFolders(toList);
-    auto follow = std::make_shared<bool>(startIndex.isValid());
-    QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, tree,
-                     [follow, startIndex](const QModelIndex &current) {
-                         if (current != startIndex)
-                             *follow = false;
-                     });
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree, startIndex, follow, &opening](const QString &folder) {
-        // After the model's own sort of what came in.
-        QTimer::singleShot(100, tree, [tree, startIndex, follow, &opening, folder] {
-            if (*follow && startIndex.isValid() && tree->currentIndex() == startIndex)
-                tree->scrollTo(startIndex, QAbstractItemView::PositionAtCenter);
-            opening.FolderListed(folder);
-        });
-    });
+    if (tree->currentIndex().isValid())
+        typed->setText(model->filePath(tree->currentIndex()));
+    // Typing at once replaces the starting folder.
+    typed->selectAll();
+    typed->setFocus();
     auto *sub = new QCheckBox(QStringLiteral("Include Sub-Folders"));
     sub->setObjectName(QStringLiteral("AddSubFolders"));
     sub->setVisible(showSubFolders);
@@ -538,15 +632,20 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);   // Enter in the path box is OK
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, typedFolder, inside, root] {
         const QString folder = typedFolder();
+        QString header = QStringLiteral("Folder not found");
         QString refusal;
-        if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        if (folder.isEmpty()) {
+            header = QStringLiteral("No folder chosen");
+            refusal = QStringLiteral("    Type the path of a folder, or pick one in the tree.");
+        } else if (!QFileInfo(folder).isDir()) {
             refusal = QStringLiteral("    The folder \"") + folder + QStringLiteral("\" was not found.");
-        else if (!folder.isEmpty() && !inside(folder))
+        } else if (!inside(folder)) {
             refusal = QStringLiteral("    The folder \"") + folder + QStringLiteral("\" is outside \"") + root + QStringLiteral("\".");
+        }
         if (!refusal.isEmpty()) {
             PrepareMessageBox(false);
             AddMessageBoxText(refusal);
-            ShowMessageBox(QStringLiteral("Browse for Folder"), QStringLiteral("Folder not found"), -1, MessageIconError, 0, 2);
+            ShowMessageBox(QStringLiteral("Browse for Folder"), header, -1, MessageIconError, 0, 2);
             return;
         }
         dialog.accept();
@@ -555,23 +654,12 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     dialog.resize(520, 560);
     const ChooserLargeLayout large(&dialog, QSize(1000, 1100));
     path.clear();
-    opening.ShowAndWait(dialog);
-    const int answer = dialog.isVisible() ? dialog.exec() : dialog.result();
-    if (answer != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString folder = typedFolder();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        path = folder;
-    else if (tree->currentIndex().isValid())
-        path = model->filePath(tree->currentIndex());
-    else
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !inside(folder))
         return false;
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    if (!inside(path)) {
-        path.clear();
-        return false;
-    }
+    path = folder;
     includeSubFolders = sub->isChecked();
     RememberChooserFolder(path);
     return true;

@@ -47,8 +47,8 @@ QString SaveFileDialog(int kind, const QString &title, const QString &folder, co
 // question; the chosen path goes into the edit (when given) by mode.
 QString OpenFileDialog(int kind, const QString &title, const QString &ownFilter, const QString &folder, bool open,
                        int editMode = 0, QLineEdit *edit = nullptr);
-// The folder chooser, optionally with "Include Sub-Folders". True on OK with the folder (no
-// trailing "/") and the check's state.
+// The folder chooser, optionally with "Include Sub-Folders". True on OK with the folder its path
+// box shows (cleaned, no trailing "/") and the check's state.
 bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &path, const QString &rootFolder,
                            bool &includeSubFolders);
 void SelectFolderIntoEdit(QLineEdit *edit, int mode, const QString &rootFolder, const QString &title);
