@@ -11,6 +11,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainImages.h"
 
+#include "common/StatusWindowWatch.h"
 #include "common/TestFiles.h"
 
 #include <QApplication>
@@ -20,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -136,6 +140,64 @@ TEST(ImagesManagerWindow, HiddenGamesKeepTheirPicturesAndDeleteTouchesOnlyListed
     }
     SetBusyEndedHook(nullptr);
     ProgramFolder = saved;
+}
+
+// The manager is a modal window over the main window, which the status window steps down for: a
+// scan's status window stands above the manager (its transient parent) and forgets it when it
+// closes, so that a job of the main window finds it as before; a job that names no window while a
+// modal window shows stands above that window too.
+TEST(ImagesManagerWindow, ScansShowTheirStatusAboveTheManager)
+{
+    QTemporaryDir dir;
+    const ProgramFolderScope program(dir.path() + QStringLiteral("/"));
+    const QString snap = dir.path() + QStringLiteral("/snap/");
+    for (const char *name : {"dkong.png", "junk.png"})
+        WriteFile(snap + QString::fromLatin1(name), Png());
+    ClearFolderListingCache();
+    auto form = MainWindowWithGames({"dkong", "galaga", "xevious"}, {0, 1});
+    form->Images->Folders.Lists[1][2] = QStringList{snap};   // marquees
+    form->show();
+    {
+        StatusWindowWatch watch;
+        TFormImagesManager manager(form->Images->MakeImagesManagerHost());
+        manager.setWindowModality(Qt::ApplicationModal);
+        manager.SetCategory(2);
+        manager.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &manager);
+
+        for (const auto &scan : {std::function<void()>([&] { manager.ScanInvalidImages(); }),
+                                 std::function<void()>([&] { manager.ScanMissingImages(); })}) {
+            watch.Shows.clear();
+            {
+                Answers close(MessageResultYes);   // the end of a scan may say what it found
+                scan();
+            }
+            ASSERT_EQ(watch.Shows.size(), 1) << "the status window showed for the scan";
+            EXPECT_EQ(watch.Shows[0].StandsAbove, &manager);
+            EXPECT_EQ(watch.Shows[0].TransientParent, manager.windowHandle());
+            EXPECT_FALSE(watch.Status.isVisible());
+            EXPECT_EQ(watch.TransientParentNow(), nullptr) << "the closed status window still stands above the manager";
+        }
+
+        // A job naming no window while the manager shows.
+        watch.Shows.clear();
+        ShowStatusWithTimer();
+        ASSERT_EQ(watch.Shows.size(), 1);
+        EXPECT_EQ(watch.Shows[0].TransientParent, manager.windowHandle());
+        watch.Status.CloseStatus();
+        manager.close();
+
+        // A job of the main window, as before: above no window, on top of all.
+        watch.Shows.clear();
+        ShowStatusWithTimer();
+        ASSERT_EQ(watch.Shows.size(), 1);
+        EXPECT_EQ(watch.Shows[0].StandsAbove, nullptr);
+        EXPECT_EQ(watch.Shows[0].TransientParent, nullptr);
+        EXPECT_TRUE(watch.Status.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        watch.Status.CloseStatus();
+    }
+    form->close();
+    SetBusyEndedHook(nullptr);
 }
 
 // A new "Scan Invalid Images" empties its list before it looks: a rescan that finds no file at

@@ -704,6 +704,39 @@ void TFormStatus::showEvent(QShowEvent *event)
     }
 }
 
+void TFormStatus::SetStartedFrom(QWidget *window)
+{
+    startedFrom_ = window ? window->window() : nullptr;
+}
+
+void TFormStatus::setVisible(bool visible)
+{
+    const bool wasVisible = isVisible();
+    if (visible && !wasVisible) {
+        // A box or dialog that the job was started from would otherwise push the status window
+        // down (it yields to boxes and dialogs): the window manager keeps a window above its
+        // transient parent. The main window takes none: the status window stays on top of it.
+        QWidget *from = startedFrom_ ? startedFrom_.data() : QApplication::activeModalWidget();
+        if (from == this || !IsBoxOrDialogWindow(from))
+            from = nullptr;
+        standsAbove_ = from;
+        if (from || windowHandle()) {
+            if (from)
+                from->winId();   // its native window, so that ours can name it
+            winId();
+            windowHandle()->setTransientParent(from ? from->windowHandle() : nullptr);
+        }
+    }
+    QWidget::setVisible(visible);
+    if (!visible && wasVisible) {
+        // The next job starts afresh: from the main window it stands above nothing.
+        startedFrom_ = nullptr;
+        standsAbove_ = nullptr;
+        if (QWindow *window = windowHandle())
+            window->setTransientParent(nullptr);
+    }
+}
+
 void TFormStatus::KeepClearOf(const QRect &area)
 {
     keepClear_ = area;
@@ -954,12 +987,14 @@ void SetStatusProgressCount(qint64 done, qint64 total)
     UpdateStatusMirror();
 }
 
-void ShowStatusWithTimer()
+void ShowStatusWithTimer(QWidget *startedFrom)
 {
     if (!FormStatus)
         return;
-    if (!FormStatus->isVisible() && !Mirror())
+    if (!FormStatus->isVisible() && !Mirror()) {
+        FormStatus->SetStartedFrom(startedFrom);
         FormStatus->show();
+    }
     if (!FormStatus->TimerRunning())
         FormStatus->StartStatusTimer();
 }

@@ -683,7 +683,7 @@ bool TFormImagesManager::RunScan(const QString &status, const std::function<void
         stopScan_ = false;
         for (QPushButton *b : {ButtonScanMissing, ButtonScanNotUsedImages, ButtonScanInvalidImages})
             b->setEnabled(false);
-        const ManagerScanStatus statusWindow(true, ImagesManagerCaption());
+        const ManagerScanStatus statusWindow(this, true, ImagesManagerCaption());
         SetStatusMessage(status);
         auto pump = ThrottledEventPump();
         const ImageScanProgress progress = [this, pump](qsizetype done, qsizetype total) {
