@@ -145,8 +145,10 @@ TEST(ImagesManagerWindow, HiddenGamesKeepTheirPicturesAndDeleteTouchesOnlyListed
 // The manager is a modal window over the main window, which the status window steps down for: a
 // scan's status window stands above the manager (its transient parent) and forgets it when it
 // closes, so that a job of the main window finds it as before; a job that names no window while a
-// modal window shows stands above that window too.
-TEST(ImagesManagerWindow, ScansShowTheirStatusAboveTheManager)
+// modal window shows stands above that window too. "Scan Invalid Images" tells its steps: the
+// games' names, the files, then the games it validates and the category on a second line, with
+// a progress bar over those games to its end.
+TEST(ImagesManagerWindow, ScansShowTheirStepsAboveTheManager)
 {
     QTemporaryDir dir;
     const ProgramFolderScope program(dir.path() + QStringLiteral("/"));
@@ -164,6 +166,32 @@ TEST(ImagesManagerWindow, ScansShowTheirStatusAboveTheManager)
         manager.SetCategory(2);
         manager.show();
         ASSERT_EQ(QApplication::activeModalWidget(), &manager);
+
+        struct Step {
+            QString message;
+            int percent;
+        };
+        QList<Step> steps;
+        SetStatusMirror([&steps](const QString &, const QString &message, int percent) {
+            if (steps.isEmpty() || steps.last().message != message || steps.last().percent != percent)
+                steps.append({message, percent});
+        });
+        manager.ScanInvalidImages();
+        SetStatusMirror({});
+        QStringList messages;
+        for (const Step &step : steps)
+            if (messages.isEmpty() || messages.last() != step.message)
+                messages << step.message;
+        messages.removeAll(QString());   // the closed window's
+        EXPECT_EQ(messages, (QStringList{"Parsing games names.", "Building images files list",
+                                         "Validating 3 games (30 images per game)\r\nImage category: Marquee"}));
+        ASSERT_FALSE(steps.isEmpty());
+        int lastPercent = -1;
+        for (const Step &step : steps)
+            if (step.message.startsWith(QLatin1String("Validating")))
+                lastPercent = step.percent;
+        EXPECT_EQ(lastPercent, 100) << "the progress bar goes over the games to the end";
+        EXPECT_EQ(manager.Files.size(), 1);
 
         for (const auto &scan : {std::function<void()>([&] { manager.ScanInvalidImages(); }),
                                  std::function<void()>([&] { manager.ScanMissingImages(); })}) {

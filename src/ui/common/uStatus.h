@@ -167,6 +167,10 @@ private:
     void ApplyTextColors();
     void ApplyShadows();
     void ApplyLayout();
+    // The progress, timer, status type, message and software counter rows.
+    QList<QWidget *> TextRows() const;
+    void PlaceTextRows();
+    void SetMessageCaption(const QString &text);
     void ApplyProgressScheme();
     void LoadLogo();
     void UpdateTimerLabel();
@@ -190,6 +194,7 @@ private:
     bool filling_ = false;
     QWidget *settingsPanel_ = nullptr;
     QRect keepClear_;
+    int textRowsRise_ = 0;   // how far the text rows stand above their places for a longer message
     QPointer<QWidget> startedFrom_;
     QPointer<QWidget> standsAbove_;
 };
