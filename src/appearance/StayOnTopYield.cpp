@@ -37,11 +37,18 @@ void SetOnTop(QWidget *w, bool onTop)
         window->setFlags(flags);
 }
 
-// True when the window is one of the box's own: the box is among its owners.
+// True when the window is one of the box's own: the box is among its owners, or among the windows
+// it is shown above (the status window of a scan the box started).
 bool BelongsTo(const QWidget *w, const QWidget *box)
 {
     for (const QWidget *owner = w->parentWidget(); owner; owner = owner->parentWidget())
         if (owner == box)
+            return true;
+    const QWindow *boxWindow = box->windowHandle();
+    if (!boxWindow || !w->windowHandle())
+        return false;
+    for (const QWindow *above = w->windowHandle()->transientParent(); above; above = above->transientParent())
+        if (above == boxWindow)
             return true;
     return false;
 }

@@ -101,6 +101,26 @@ void TShadowLabel::SetWordWrap(bool on)
     update();
 }
 
+void TShadowLabel::SetLineBreaks(bool on)
+{
+    if (on == lineBreaks_)
+        return;
+    lineBreaks_ = on;
+    AdjustBounds();
+    updateGeometry();
+    update();
+}
+
+QString TShadowLabel::ShownText() const
+{
+    if (!lineBreaks_ || wordWrap_ || !caption_.contains(QLatin1Char('\r')))
+        return caption_;
+    QString text = caption_;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 void TShadowLabel::SetShowAccelChar(bool on)
 {
     if (on == showAccelChar_)
@@ -118,7 +138,7 @@ int TShadowLabel::TextFlags() const
     int flags = Qt::TextExpandTabs | Qt::AlignTop;
     if (wordWrap_)
         flags |= (wordWrapSpaceless_ && !autoSize_) ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
-    else
+    else if (!lineBreaks_)
         flags |= Qt::TextSingleLine;
     switch (alignment_) {
     case taLeftJustify: flags |= Qt::AlignLeft; break;
@@ -155,7 +175,7 @@ QString TShadowLabel::ShortenedText(const QString &text, int width) const
 
 QRect TShadowLabel::MeasureText(const QRect &rect) const
 {
-    QString text = caption_;
+    QString text = ShownText();
     if (text.isEmpty() || (showAccelChar_ && text == "&"))
         text += ' ';
     const QFontMetrics fm(font());
@@ -188,7 +208,7 @@ void TShadowLabel::DrawText(QPainter &p, QRect rect) const
         rect.setRight(rect.right() - shadowOffset_);
     else if (captionIndent_ > 0)
         rect.setLeft(captionIndent_);
-    const QString text = ShortenedText(caption_, rect.width());
+    const QString text = ShortenedText(ShownText(), rect.width());
     p.setFont(font());
     const QColor shadow = ShadowPassColor();
     if (shadow.isValid()) {

@@ -59,6 +59,10 @@ public:
     void SetAutoSize(bool on);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool on);
+    // Line breaks in the caption (CR LF, LF or CR) start new lines even without word wrap; off, the
+    // caption shows as one line.
+    bool LineBreaks() const { return lineBreaks_; }
+    void SetLineBreaks(bool on);
     bool ShowAccelChar() const { return showAccelChar_; }
     void SetShowAccelChar(bool on);
     bool Transparent() const { return transparent_; }
@@ -84,6 +88,8 @@ private:
     void AdjustBounds();
     int TextFlags() const;
     QRect MeasureText(const QRect &rect) const;
+    // The caption as drawn: its line breaks as LF alone when they break lines.
+    QString ShownText() const;
     void DrawText(QPainter &p, QRect rect) const;
 
     QString caption_;
@@ -104,6 +110,7 @@ private:
     TTextLayout layout_ = tlTop;
     bool autoSize_ = true;
     bool wordWrap_ = false;
+    bool lineBreaks_ = false;
     bool showAccelChar_ = true;
     bool transparent_ = false;
     WinColor color_ = ControlPaint::clBtnFace;

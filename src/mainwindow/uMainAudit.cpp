@@ -108,7 +108,7 @@ ScanGamesResult TFormMain::ScanGames(int kind, int system, const QString &softwa
     hooks.StatusType = [](const QString &text, bool append) { SetStatusType(text, append); };
     hooks.StatusMessage = [](const QString &text) { SetStatusMessage(text, true); };
     hooks.StatusProgress = SetStatusProgressCount;
-    hooks.ShowStatusWindow = ShowStatusWithTimer;
+    hooks.ShowStatusWindow = [] { ShowStatusWithTimer(); };
     hooks.KeepAlive = ThrottledEventPump();
     hooks.ChdError = [](ChdHeaderResult result, const QString &path, int version) {
         ShowChdHeaderError(result, path, version);

@@ -328,7 +328,7 @@ bool TFormMain::CreateArcadeGamesListFor(int system, const QString &digits)
 {
     GamesListCreationContext context{State.Registry, Runner, {}, 0, 0};
     GamesListCreationHooks &hooks = context.Hooks;
-    hooks.ShowStatusWindow = ShowStatusWithTimer;
+    hooks.ShowStatusWindow = [] { ShowStatusWithTimer(); };
     hooks.CloseStatusWindow = [this] {
         if (FormStatus && !StartupInProgress) {
             FormStatus->StopStatusTimer(true);

@@ -10,6 +10,7 @@
 #include "media/icons/IcoFile.h"
 
 #include "common/MessageBoxAnswers.h"
+#include "common/StatusWindowWatch.h"
 #include "common/TestFiles.h"
 
 #include <QAction>
@@ -20,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -148,6 +152,39 @@ TEST(IconsManagerWindow, ScansKeysAndCreateEdit)
     manager.MissingIconsList->setFocus();
     QTest::keyClick(manager.MissingIconsList, Qt::Key_F3);
     EXPECT_EQ(ReadFile(f.icons + "galaga.ico"), Icon(Qt::white));
+}
+
+// The icons manager is a dialog of its own (not modal), which the status window steps down for:
+// the status window of each of its scans stands above it (its transient parent) and forgets it
+// when the scan ends.
+TEST(IconsManagerWindow, ScansShowTheirStatusAboveTheManager)
+{
+    Fixture f;
+    StatusWindowWatch watch;
+    TFormArcadeVexa_IconsManager manager(f.form->MakeIconsManagerHost());
+    manager.show();
+    const struct {
+        const char *what;
+        std::function<void()> scan;
+    } scans[] = {
+        {"both scans", [&] { manager.ScanBoth(); }},
+        {"Scan Missing Icons", [&] { manager.ScanMissingIcons(true); }},
+        {"Scan Not Used Icons", [&] { manager.ScanNotUsedIcons(true); }},
+    };
+    for (const auto &s : scans) {
+        SCOPED_TRACE(s.what);
+        watch.Shows.clear();
+        {
+            MessageBoxAnswers answers;   // a scan's end may say what it found
+            s.scan();
+        }
+        ASSERT_EQ(watch.Shows.size(), 1) << "the status window showed once for the scan";
+        EXPECT_EQ(watch.Shows[0].StandsAbove, &manager);
+        EXPECT_EQ(watch.Shows[0].TransientParent, manager.windowHandle());
+        EXPECT_FALSE(watch.Status.isVisible());
+        EXPECT_EQ(watch.TransientParentNow(), nullptr);
+    }
+    manager.close();
 }
 
 // "Play" goes through the main window's games list: a game its filters hide is refused, a shown

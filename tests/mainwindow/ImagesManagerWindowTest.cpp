@@ -11,6 +11,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainImages.h"
 
+#include "common/StatusWindowWatch.h"
 #include "common/TestFiles.h"
 
 #include <QApplication>
@@ -20,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -136,6 +140,92 @@ TEST(ImagesManagerWindow, HiddenGamesKeepTheirPicturesAndDeleteTouchesOnlyListed
     }
     SetBusyEndedHook(nullptr);
     ProgramFolder = saved;
+}
+
+// The manager is a modal window over the main window, which the status window steps down for: a
+// scan's status window stands above the manager (its transient parent) and forgets it when it
+// closes, so that a job of the main window finds it as before; a job that names no window while a
+// modal window shows stands above that window too. "Scan Invalid Images" tells its steps: the
+// games' names, the files, then the games it validates and the category on a second line, with
+// a progress bar over those games to its end.
+TEST(ImagesManagerWindow, ScansShowTheirStepsAboveTheManager)
+{
+    QTemporaryDir dir;
+    const ProgramFolderScope program(dir.path() + QStringLiteral("/"));
+    const QString snap = dir.path() + QStringLiteral("/snap/");
+    for (const char *name : {"dkong.png", "junk.png"})
+        WriteFile(snap + QString::fromLatin1(name), Png());
+    ClearFolderListingCache();
+    auto form = MainWindowWithGames({"dkong", "galaga", "xevious"}, {0, 1});
+    form->Images->Folders.Lists[1][2] = QStringList{snap};   // marquees
+    form->show();
+    {
+        StatusWindowWatch watch;
+        TFormImagesManager manager(form->Images->MakeImagesManagerHost());
+        manager.setWindowModality(Qt::ApplicationModal);
+        manager.SetCategory(2);
+        manager.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &manager);
+
+        struct Step {
+            QString message;
+            int percent;
+        };
+        QList<Step> steps;
+        SetStatusMirror([&steps](const QString &, const QString &message, int percent) {
+            if (steps.isEmpty() || steps.last().message != message || steps.last().percent != percent)
+                steps.append({message, percent});
+        });
+        manager.ScanInvalidImages();
+        SetStatusMirror({});
+        QStringList messages;
+        for (const Step &step : steps)
+            if (messages.isEmpty() || messages.last() != step.message)
+                messages << step.message;
+        messages.removeAll(QString());   // the closed window's
+        EXPECT_EQ(messages, (QStringList{"Parsing games names.", "Building images files list",
+                                         "Validating 3 games (30 images per game)\r\nImage category: Marquee"}));
+        ASSERT_FALSE(steps.isEmpty());
+        int lastPercent = -1;
+        for (const Step &step : steps)
+            if (step.message.startsWith(QLatin1String("Validating")))
+                lastPercent = step.percent;
+        EXPECT_EQ(lastPercent, 100) << "the progress bar goes over the games to the end";
+        EXPECT_EQ(manager.Files.size(), 1);
+
+        for (const auto &scan : {std::function<void()>([&] { manager.ScanInvalidImages(); }),
+                                 std::function<void()>([&] { manager.ScanMissingImages(); })}) {
+            watch.Shows.clear();
+            {
+                Answers close(MessageResultYes);   // the end of a scan may say what it found
+                scan();
+            }
+            ASSERT_EQ(watch.Shows.size(), 1) << "the status window showed for the scan";
+            EXPECT_EQ(watch.Shows[0].StandsAbove, &manager);
+            EXPECT_EQ(watch.Shows[0].TransientParent, manager.windowHandle());
+            EXPECT_FALSE(watch.Status.isVisible());
+            EXPECT_EQ(watch.TransientParentNow(), nullptr) << "the closed status window still stands above the manager";
+        }
+
+        // A job naming no window while the manager shows.
+        watch.Shows.clear();
+        ShowStatusWithTimer();
+        ASSERT_EQ(watch.Shows.size(), 1);
+        EXPECT_EQ(watch.Shows[0].TransientParent, manager.windowHandle());
+        watch.Status.CloseStatus();
+        manager.close();
+
+        // A job of the main window, as before: above no window, on top of all.
+        watch.Shows.clear();
+        ShowStatusWithTimer();
+        ASSERT_EQ(watch.Shows.size(), 1);
+        EXPECT_EQ(watch.Shows[0].StandsAbove, nullptr);
+        EXPECT_EQ(watch.Shows[0].TransientParent, nullptr);
+        EXPECT_TRUE(watch.Status.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        watch.Status.CloseStatus();
+    }
+    form->close();
+    SetBusyEndedHook(nullptr);
 }
 
 // A new "Scan Invalid Images" empties its list before it looks: a rescan that finds no file at

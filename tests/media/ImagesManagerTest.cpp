@@ -9,6 +9,7 @@
 #include "media/imagetools/ImageFileActions.h"
 #include "media/imagetools/ImagesManager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -105,6 +106,71 @@ TEST(ImagesManagerTest, InvalidScanListsOnlyUnusedPicturesAndFollowsNoFolderLink
               (QStringList{"hbgame.png", "pacman/0005.png", "pacman0029.png", "snap/galaga0001.png", "unknown.jpg", "unknown.png"}));
     // A stop request ends the scan with nothing listed.
     EXPECT_TRUE(ScanInvalidImages(games, {root}, 1, [](qsizetype, qsizetype) { return false; }).isEmpty());
+}
+
+// "Scan Invalid Images" tells its steps in order: the games' names, the files, then how many MAME
+// games it validates (each entry once, HBMAME's left out) with the category's caption on a second
+// line; its progress goes over those games to the end. A file found through two folders of the list
+// (one inside the other) counts once and is used when either path gives it a game's name. Without
+// any file the validation is never announced.
+TEST(ImagesManagerTest, InvalidScanTellsItsStepsAndValidatesEachGameOnce)
+{
+    QTemporaryDir temp;
+    const QString root = temp.path() + QStringLiteral("/snap/");
+    for (const char *name : {"nes/smb.png", "pacman.png", "junk.png", "snap/puckman0001.png", "Marquee.jpg"})
+        Touch(root + QString::fromLatin1(name));
+    const QString empty = temp.path() + QStringLiteral("/empty/");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    ClearFolderListingCache();
+    ImageGame hb = ImageGameOf("hbgame");
+    hb.ArcadeSystem = ArcadeSystemHbmame;
+    const QList<ImageGame> games{ImageGameOf("pacman", "puckman", MameClone), ImageGameOf("smb", "", SoftwareParent, "nes"),
+                                 ImageGameOf("galaga"), ImageGameOf("pacman", "puckman", MameClone), hb};
+
+    struct Case {
+        const char *what;
+        QStringList folders;
+        int category;
+        qsizetype files;
+        QStringList steps;
+        QStringList invalid;
+    };
+    const QString parsing = QStringLiteral("Parsing games names.");
+    const QString listing = QStringLiteral("Building images files list");
+    const Case cases[] = {
+        {"snapshots, a list folder inside the first", {root, root + QStringLiteral("nes/")}, 1, 4,
+         {parsing, listing, QStringLiteral("Validating 3 games (30 images per game)\r\nImage category: Game Snapshot")},
+         {"junk.png"}},
+        {"marquees", {root}, 2, 5,
+         {parsing, listing, QStringLiteral("Validating 3 games (30 images per game)\r\nImage category: Marquee")},
+         {"Marquee.jpg", "junk.png", "snap/puckman0001.png"}},
+        {"no file at all", {empty}, 1, 0, {parsing, listing}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList steps;
+        QList<std::pair<qsizetype, qsizetype>> validated;
+        const InvalidImagesSteps tell = [&](InvalidImagesStep step, qsizetype count) {
+            steps << InvalidImagesStepText(step, count, c.category);
+        };
+        const ImageScanProgress progress = [&](qsizetype done, qsizetype total) {
+            if (total > 0)
+                validated.append({done, total});
+            return true;
+        };
+        qsizetype found = -1;
+        const QList<ManagedFile> invalid = ScanInvalidImages(games, c.folders, c.category, progress, &found, tell);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(found, c.files);
+        EXPECT_EQ(Names(invalid, root), c.invalid);
+        if (c.files == 0) {
+            EXPECT_TRUE(validated.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(validated.size(), 4);
+        for (qsizetype i = 0; i < validated.size(); ++i)
+            EXPECT_EQ(validated[i], std::make_pair(i, qsizetype(3))) << "the progress goes over the games, one by one, to the end";
+    }
 }
 
 TEST(ImagesManagerTest, InvalidScanKeepsEachFoldersFilesTogether)

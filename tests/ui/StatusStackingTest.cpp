@@ -1,6 +1,6 @@
 // The status window stays on top of the program's windows; a box raised while it shows must still
-// open above it, above another copy's status window too, and a stay-on-top window of a modal
-// window stays above that window. Only a real window manager decides the stacking, so the check
+// open above it, above another copy's status window too, a stay-on-top window of a modal window
+// stays above that window, and so does the status window of a job that window started. Only a real window manager decides the stacking, so the check
 // runs in a child process on a private X server with openbox; without them it is skipped.
 
 #include "core/DataPaths.h"
@@ -20,7 +20,9 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QWindow>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTest>
@@ -266,6 +268,67 @@ void CheckOwnStayOnTopWindowsStayAboveTheirModalWindow()
         << "the status window is not back on top after the modal window closed";
 }
 
+// The status window of a job started from a modal window (an images manager's scan) stands above
+// that window, and stays there when the window is clicked, although it steps down for modal
+// windows; a box the window raises during the job still opens above the status window, which is
+// back above the window once the box has closed. A job of the main window afterwards finds the
+// status window on top of it as before, above no window of its own.
+void CheckStatusWindowStandsAboveTheWindowItWasStartedFrom()
+{
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.resize(900, 700);
+    main.show();
+    TFormStatus status;
+    const QPointer<TFormStatus> saved = FormStatus;
+    FormStatus = &status;
+    // The native window as it is now: Qt makes a window's native window anew when it shows again
+    // after its stay-on-top hint changed, which the widget's own id does not follow.
+    const auto id = [](QWidget &w) { return quint64(w.windowHandle() ? w.windowHandle()->winId() : w.winId()); };
+    const auto above = [](quint64 upper, quint64 lower) {
+        const QList<quint64> s = Stacking();
+        return s.contains(upper) && s.contains(lower) && s.indexOf(upper) > s.indexOf(lower);
+    };
+
+    QDialog manager(&main);
+    manager.setWindowTitle(QStringLiteral("Images Manager"));
+    manager.resize(1000, 700);
+    std::optional<bool> checked;
+    QTimer::singleShot(0, &manager, [&] {
+        checked = false;
+                ASSERT_TRUE(WaitFor([&] { return above(id(manager), id(main)); })) << "the modal window did not show";
+        ShowStatusWithTimer(&manager);
+        EXPECT_TRUE(WaitFor([&] { return above(id(status), id(manager)) && MarkedAbove(id(status)); }))
+            << "the status window of the modal window's job is not above it";
+        manager.raise();
+        manager.activateWindow();
+        QTest::qWait(300);
+        EXPECT_TRUE(WaitFor([&] { return above(id(status), id(manager)); })) << "the status window fell behind at a click";
+
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
+                        QMessageBox::Yes | QMessageBox::No, &manager);
+        QTimer::singleShot(0, &box, [&] {
+            EXPECT_TRUE(WaitFor([&] { return above(id(box), id(status)); })) << "a box opened under the status window";
+            box.done(QMessageBox::No);
+        });
+        box.exec();
+        EXPECT_TRUE(WaitFor([&] { return above(id(status), id(manager)) && MarkedAbove(id(status)); }))
+            << "the status window is not back above the modal window after the box closed";
+        status.CloseStatus();
+        checked = true;
+        manager.reject();
+    });
+    manager.exec();
+    ASSERT_EQ(checked, std::optional<bool>(true)) << "the modal window's checks did not run";
+
+    ShowStatusWithTimer();
+    EXPECT_TRUE(WaitFor([&] { return above(id(status), id(main)) && MarkedAbove(id(status)); }))
+        << "the status window of a main window's job is not on top";
+    EXPECT_EQ(status.windowHandle()->transientParent(), nullptr);
+    status.CloseStatus();
+    FormStatus = saved;
+}
+
 // The layout dimensions window stays above the main window, and steps down for every box or
 // dialog of the program, which it would otherwise hide (it takes no input while they show): a
 // modal tool window (the icons manager) and a box it raises ("Folder is empty."), and a box of the
@@ -380,6 +443,12 @@ TEST(StatusStacking, AModalWindowsOwnStayOnTopWindowsStayAboveIt)
 {
     RunOnPrivateDesktop("StatusStacking.AModalWindowsOwnStayOnTopWindowsStayAboveIt", ChildMarker, WithWindowManager(),
                         CheckOwnStayOnTopWindowsStayAboveTheirModalWindow);
+}
+
+TEST(StatusStacking, StatusWindowStandsAboveTheWindowItWasStartedFrom)
+{
+    RunOnPrivateDesktop("StatusStacking.StatusWindowStandsAboveTheWindowItWasStartedFrom", ChildMarker, WithWindowManager(),
+                        CheckStatusWindowStandsAboveTheWindowItWasStartedFrom);
 }
 
 TEST(StatusStacking, LayoutDimensionsStepDownForBoxes)

@@ -4,6 +4,7 @@
 #include "ui/common/uStatus.h"
 #include "appearance/TShadowLabel.h"
 
+#include "common/ModeScopes.h"
 #include "common/TestFiles.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,6 +186,48 @@ TEST(Status, KeepsClearOfTheListForOneJob)
     EXPECT_EQ(status.pos(), QGuiApplication::primaryScreen()->geometry().center() - QPoint(status.width() / 2, status.height() / 2))
         << "the next job is centred";
     status.CloseStatus();
+}
+
+// A message of two lines (CR LF, a scan's step and its category) shows both lines inside the
+// picture: the rows above it (progress, timer, status type) rise with it by the extra line, and
+// return with a message of one line; in the normal and in the large-screen mode.
+TEST(Status, AMessageOfTwoLinesLiftsTheRowsAboveIt)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode ? "4K mode" : "normal mode");
+        UltraHDModeScope ultra(mode);
+        TFormStatus status;
+        status.show();
+        const auto tops = [&status] {
+            return QList<int>{status.ProgressBarPanel->y(), status.LabelTimer->y(), status.LabelStatusType->y(), status.LabelMessage->y()};
+        };
+        status.SetStatusMessage(QStringLiteral("Building images files list"), false);
+        const QList<int> oneLine = tops();
+        const QRect oneLineMessage = status.LabelMessage->geometry();
+        ASSERT_LE(oneLineMessage.bottom(), status.ImageBk->height() - 1);
+
+        const QString first = QStringLiteral("Validating 40430 games (30 images per game)");
+        const QString second = QStringLiteral("Image category: Game Snapshot");
+        status.SetStatusMessage(first + QStringLiteral("\r\n") + second, false);
+        const QFontMetrics metrics(status.LabelMessage->font());
+        const int rise = status.LabelMessage->height() - oneLineMessage.height();
+        EXPECT_GE(rise, metrics.height() - 2) << "the message takes a second line";
+        EXPECT_LT(status.LabelMessage->width(), metrics.horizontalAdvance(first + QLatin1Char(' ') + second))
+            << "the message is one long line";
+        EXPECT_EQ(status.LabelMessage->geometry().bottom(), oneLineMessage.bottom()) << "the last line stays where the only one was";
+        QList<int> lifted;
+        for (const int top : oneLine)
+            lifted << top - rise;
+        EXPECT_EQ(tops(), lifted);
+
+        status.SetStatusMessage(QStringLiteral("Parsing games names."), false);
+        EXPECT_EQ(tops(), oneLine);
+        status.SetStatusMessage(first + QStringLiteral("\r\n") + second, false);
+        status.CloseStatus();
+        EXPECT_EQ(tops(), oneLine) << "a closed window's rows stand at their places";
+    }
 }
 
 // The settings panels take the program's base font: 16 points in the large-screen mode.

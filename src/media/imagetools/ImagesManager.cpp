@@ -29,6 +29,33 @@ QString GameImageName(const QString &softwareList, const QString &name)
     return softwareList.isEmpty() ? name : softwareList + QLatin1Char('/') + name;
 }
 
+// The names a game's pictures and its parent's go by (case-folded; empty for no parent or a name
+// that is not a plain file name).
+struct GameImageNames {
+    QString Own;
+    QString Parent;
+};
+
+// The MAME games of the list, each entry (set name, parent, software list) once, letter case
+// aside.
+QList<GameImageNames> MameGameImageNames(const QList<ImageGame> &games)
+{
+    QList<GameImageNames> names;
+    QSet<QString> entries;
+    for (const ImageGame &g : games) {
+        if (g.ArcadeSystem != ArcadeSystemMame)
+            continue;
+        const QString entry = (g.CloneOf.isEmpty() ? g.SetName : g.SetName + QLatin1Char(';') + g.CloneOf) + QLatin1Char('=') + g.SoftwareList;
+        const QString key = entry.toCaseFolded();
+        if (entries.contains(key))
+            continue;
+        entries.insert(key);
+        names.append({GameImageName(g.SoftwareList, g.SetName).toCaseFolded(),
+                      g.CloneOf.isEmpty() ? QString() : GameImageName(g.SoftwareList, g.CloneOf).toCaseFolded()});
+    }
+    return names;
+}
+
 // Four decimal digits at the end of text: their value, else -1.
 int TrailingNumber(QStringView text)
 {
@@ -269,18 +296,10 @@ QSet<QString> UsedImageNames(const QList<ImageGame> &games)
 {
     QSet<QString> used;
     used.reserve(games.size() * 3 / 2);
-    for (const ImageGame &g : games) {
-        if (g.ArcadeSystem != ArcadeSystemMame)
-            continue;
-        const QString own = GameImageName(g.SoftwareList, g.SetName);
-        if (!own.isEmpty())
-            used.insert(own.toCaseFolded());
-        if (!g.CloneOf.isEmpty()) {
-            const QString parent = GameImageName(g.SoftwareList, g.CloneOf);
-            if (!parent.isEmpty())
-                used.insert(parent.toCaseFolded());
-        }
-    }
+    for (const GameImageNames &names : MameGameImageNames(games))
+        for (const QString *name : {&names.Own, &names.Parent})
+            if (!name->isEmpty())
+                used.insert(*name);
     return used;
 }
 
@@ -298,99 +317,152 @@ const QString &DefaultFolderPrefix(int category)
     return prefixes[size_t(std::clamp(category, 0, ImageCategoryCount - 1))];
 }
 
-// stem: the relative path without its extension, case-folded.
-bool IsUsedImageStem(const QString &stem, const QSet<QString> &used, int category)
+// The names (case-folded, behind a software list's folder) a picture file may belong to, from
+// its path relative to a folder of the list without its extension, case-folded: the name itself
+// (image 1), the name before four digits up to 0028 (images 2 to 30), for Game Snapshot the
+// folder before "/0000" up to "/0029"; each also inside the category's default sub-folder.
+QStringList ImageOwnerNames(const QString &stem, int category)
 {
+    QStringList owners;
     const QString &inDefault = DefaultFolderPrefix(category);
     const std::array<QString, 2> forms{stem, stem.startsWith(inDefault) ? stem.mid(inDefault.size()) : QString()};
     for (const QString &form : forms) {
         if (form.isEmpty())
             continue;
-        if (used.contains(form))
-            return true;   // image 1
+        owners << form;
         const int number = TrailingNumber(form);
         if (number < 0)
             continue;
-        // Images 2 to 30: "name0000" to "name0028".
-        if (number <= ImagesPerGame - 2 && used.contains(form.left(form.size() - 4)))
-            return true;
-        // Game Snapshot's other form: "name/0000" to "name/0029".
-        if (category == SnapshotCategory && number <= ImagesPerGame - 1 && form.size() > 5 && form[form.size() - 5] == QLatin1Char('/')
-            && used.contains(form.left(form.size() - 5)))
-            return true;
+        if (number <= ImagesPerGame - 2)
+            owners << form.left(form.size() - 4);
+        if (category == SnapshotCategory && number <= ImagesPerGame - 1 && form.size() > 5 && form[form.size() - 5] == QLatin1Char('/'))
+            owners << form.left(form.size() - 5);
     }
-    return false;
+    return owners;
+}
+
+// The path without its extension, case-folded; empty when the extension is not one the category
+// takes or nothing stands before it.
+QString PictureStem(const QString &relative, int category)
+{
+    const qsizetype dot = relative.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    if (dot <= slash + 1)
+        return {};
+    const QStringView ext = QStringView(relative).mid(dot);
+    for (const QString &wanted : ImageExtensions(category))
+        if (ext.compare(wanted, Qt::CaseInsensitive) == 0)
+            return relative.left(dot).toCaseFolded();
+    return {};
 }
 
 }   // namespace
 
 bool IsUsedImageFile(const QString &relative, const QSet<QString> &used, int category)
 {
-    const qsizetype dot = relative.lastIndexOf(QLatin1Char('.'));
-    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
-    if (dot <= slash + 1)
+    const QString stem = PictureStem(relative, category);
+    if (stem.isEmpty())
         return false;
-    const QStringView ext = QStringView(relative).mid(dot);
-    bool extensionTaken = false;
-    for (const QString &wanted : ImageExtensions(category))
-        extensionTaken = extensionTaken || ext.compare(wanted, Qt::CaseInsensitive) == 0;
-    return extensionTaken && IsUsedImageStem(relative.left(dot).toCaseFolded(), used, category);
+    const QStringList owners = ImageOwnerNames(stem, category);
+    return std::any_of(owners.cbegin(), owners.cend(), [&used](const QString &owner) { return used.contains(owner); });
+}
+
+QString InvalidImagesStepText(InvalidImagesStep step, qsizetype games, int category)
+{
+    switch (step) {
+    case InvalidImagesStep::ParsingNames: return QStringLiteral("Parsing games names.");
+    case InvalidImagesStep::ListingFiles: return QStringLiteral("Building images files list");
+    case InvalidImagesStep::Validating: break;
+    }
+    return QStringLiteral("Validating ") + QString::number(games) + QStringLiteral(" games (") + QString::number(ImagesPerGame)
+           + QStringLiteral(" images per game)\r\nImage category: ") + GetImageCategoryCaption(category);
 }
 
 QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStringList &foldersIn, int category,
-                                     const ImageScanProgress &progress, qsizetype *filesFound)
+                                     const ImageScanProgress &progress, qsizetype *filesFound, const InvalidImagesSteps &steps)
 {
     QStringList folders;
     for (const QString &f : foldersIn)
         if (!f.isEmpty() && !folders.contains(AppendBackslash(f)))
             folders << AppendBackslash(f);
-    const QSet<QString> used = UsedImageNames(games);
-    // Each file's verdict: unused only when no folder it lies in gives it a game's name (one
-    // folder of the list may lie inside another).
-    QHash<QString, std::pair<bool, qsizetype>> seen;   // path -> used, index in invalid
-    QList<ManagedFile> invalid;
-    qsizetype count = 0;
+
+    if (steps)
+        steps(InvalidImagesStep::ParsingNames, 0);
+    const QList<GameImageNames> gameNames = MameGameImageNames(games);
+
+    // Every picture file once (one folder of the list may lie inside another), with the names it
+    // may belong to by each path it was found under.
+    if (steps)
+        steps(InvalidImagesStep::ListingFiles, 0);
+    struct Picture {
+        QString Folder;
+        QString Name;
+        bool Used = false;
+    };
+    QList<Picture> pictures;
+    QHash<QString, qsizetype> byPath;
+    QMultiHash<QString, qsizetype> byOwner;
     bool stopped = false;
     for (const QString &root : std::as_const(folders)) {
         WalkPictures(root, QString(), ImageExtensions(category), 0,
                      [&](const QString &folder, const QString &name, const QString &relative) {
                          if (stopped)
                              return;
-                         if ((count & 1023) == 0 && progress && !progress(count, 0)) {
+                         if ((pictures.size() & 1023) == 0 && Stopped(progress, pictures.size(), 0)) {
                              stopped = true;
                              return;
                          }
-                         const bool isUsed = IsUsedImageFile(relative, used, category);
-                         if (folders.size() > 1) {
-                             const QString path = folder + name;
-                             auto it = seen.find(path);
-                             if (it != seen.end()) {
-                                 if (isUsed && !it->first) {
-                                     it->first = true;
-                                     invalid[it->second].Folder.clear();   // dropped below
-                                 }
-                                 return;
-                             }
-                             seen.insert(path, {isUsed, isUsed ? -1 : invalid.size()});
-                         }
-                         ++count;
-                         if (isUsed)
+                         const QString stem = PictureStem(relative, category);
+                         if (stem.isEmpty())
                              return;
-                         ManagedFile file;
-                         file.Folder = folder;
-                         file.FileName = name;
-                         file.ScannedName = name;
-                         invalid << file;
+                         qsizetype index = pictures.size();
+                         if (folders.size() > 1) {
+                             const auto known = byPath.constFind(folder + name);
+                             if (known != byPath.cend())
+                                 index = *known;
+                             else
+                                 byPath.insert(folder + name, index);
+                         }
+                         if (index == pictures.size())
+                             pictures.append({folder, name});
+                         for (const QString &owner : ImageOwnerNames(stem, category))
+                             byOwner.insert(owner, index);
                      });
     }
     if (stopped)
         return {};
     if (filesFound)
-        *filesFound = count;
-    invalid.removeIf([](const ManagedFile &f) { return f.Folder.isEmpty(); });
-    // Size and date of the files listed only.
-    for (ManagedFile &file : invalid)
-        RefreshManagedFile(file);
+        *filesFound = pictures.size();
+    if (pictures.isEmpty())
+        return {};
+
+    // Each game takes its pictures and its parent's off the list.
+    if (steps)
+        steps(InvalidImagesStep::Validating, gameNames.size());
+    for (qsizetype i = 0; i < gameNames.size(); ++i) {
+        if (Stopped(progress, i, gameNames.size()))
+            return {};
+        for (const QString *name : {&gameNames[i].Own, &gameNames[i].Parent})
+            if (!name->isEmpty())
+                for (auto it = byOwner.constFind(*name); it != byOwner.cend() && it.key() == *name; ++it)
+                    pictures[*it].Used = true;
+    }
+    if (Stopped(progress, gameNames.size(), gameNames.size()))
+        return {};
+
+    QList<ManagedFile> invalid;
+    for (const Picture &picture : std::as_const(pictures)) {
+        if (picture.Used)
+            continue;
+        if ((invalid.size() & 1023) == 1023 && Stopped(progress, invalid.size() + 1, 0))
+            return {};
+        ManagedFile file;
+        file.Folder = picture.Folder;
+        file.FileName = picture.Name;
+        file.ScannedName = picture.Name;
+        RefreshManagedFile(file);   // size and date of the files listed only
+        invalid << file;
+    }
     // The files list groups the files of a folder under one caption: they must follow one another.
     SortManagedFiles(invalid);
     return invalid;

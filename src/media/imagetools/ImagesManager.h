@@ -115,12 +115,22 @@ QSet<QString> UsedImageNames(const QList<ImageGame> &games);
 // "name/0029". Letter case does not matter.
 bool IsUsedImageFile(const QString &relative, const QSet<QString> &used, int category);
 
+// The steps of "Scan Invalid Images", in their order, and the status text of each: the games'
+// names are gathered, the picture files listed, then the games (their number) validated against
+// them; the last step is left out when there is no picture file at all.
+enum class InvalidImagesStep { ParsingNames, ListingFiles, Validating };
+QString InvalidImagesStepText(InvalidImagesStep step, qsizetype games, int category);
+using InvalidImagesSteps = std::function<void(InvalidImagesStep step, qsizetype games)>;
+
 // "Scan Invalid Images": the ".png" (and for the categories that take it ".jpg") files in the
 // category's folders and the folders below them (links to folders not followed) that no MAME game
 // of the list uses, by folder and name. filesFound gets the number of picture files seen. Empty when
-// stopped.
+// stopped. The progress goes over the games while they are validated (up to done == total); while
+// the files are listed and while the unused ones are read (size and date) it comes with a total of
+// 0. Each step is announced to `steps` as it starts.
 QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStringList &folders, int category,
-                                     const ImageScanProgress &progress = {}, qsizetype *filesFound = nullptr);
+                                     const ImageScanProgress &progress = {}, qsizetype *filesFound = nullptr,
+                                     const InvalidImagesSteps &steps = {});
 
 // "Delete Invalid Images" and "Delete Not Used Images": deletes the given files; answers those
 // that could not be deleted.

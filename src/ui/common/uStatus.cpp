@@ -46,6 +46,7 @@ TBitBtnEx *MakeButton(const QString &caption, QWidget *parent = nullptr)
 }
 
 constexpr int Tick = 1000;   // the elapsed-time label changes once a second
+constexpr const char *TextRowTop = "zvTextRowTop";   // a text row's top while the message takes one line
 constexpr int ProcessInterval = 50;   // at most this often do status messages pump events
 
 QSize PictureSize(SplashSize size)
@@ -169,6 +170,7 @@ TFormStatus::TFormStatus(QWidget *parent) : QWidget(parent, Qt::FramelessWindowH
     };
     LabelStatusType = makeLabel(QString());
     LabelMessage = makeLabel(QString());
+    LabelMessage->SetLineBreaks(true);   // a job's message may take two lines
     LabelTimer = makeLabel(QStringLiteral("00:00:00"));
     LabelVersion = makeLabel(QString());
     LabelVersion->setToolTip(QString());
@@ -532,8 +534,36 @@ void TFormStatus::ApplyLayout()
         LabelMessage->move(14, 1163 + extra);
         LabelSoftwareScanCount->move(14, 1165 + extra);
     }
+    for (QWidget *row : TextRows())
+        row->setProperty(TextRowTop, row->y());
+    textRowsRise_ = 0;
+    PlaceTextRows();
     ProgressBar->setGeometry(0, 0, ProgressBarPanel->width(), ProgressBarPanel->height());
     PlaceVersionLabel();
+}
+
+QList<QWidget *> TFormStatus::TextRows() const
+{
+    return {ProgressBarPanel, LabelTimer, LabelStatusType, LabelMessage, LabelSoftwareScanCount};
+}
+
+void TFormStatus::SetMessageCaption(const QString &text)
+{
+    LabelMessage->SetCaption(text);
+    PlaceTextRows();
+}
+
+void TFormStatus::PlaceTextRows()
+{
+    // The message stands at the bottom of the picture: a message of several lines lifts the rows
+    // above it (progress, timer, status type) with it, so that its last line stays inside.
+    const QFontMetrics metrics(LabelMessage->font());
+    const int rise = qMax(0, LabelMessage->height() - metrics.height() - LabelMessage->ShadowOffset());
+    if (rise == textRowsRise_)
+        return;
+    textRowsRise_ = rise;
+    for (QWidget *row : TextRows())
+        row->move(row->x(), row->property(TextRowTop).toInt() - rise);
 }
 
 void TFormStatus::PlaceVersionLabel()
@@ -686,7 +716,7 @@ void TFormStatus::showEvent(QShowEvent *event)
         ProgressBarPanel->show();
         LabelSoftwareScanCount->show();
         LabelStatusType->SetCaption(QStringLiteral("Force Incomplete Games Available [.zip; .7z]: Supermodel: A Sega Model 3 Arcade Emulator"));
-        LabelMessage->SetCaption(QStringLiteral("Parsing \"hbmame_listxml.xml\" (3rd pass). Adding parent sections and listing parents with BIOS."));
+        SetMessageCaption(QStringLiteral("Parsing \"hbmame_listxml.xml\" (3rd pass). Adding parent sections and listing parents with BIOS."));
         LabelMessage->move(LabelSoftwareScanCount->x() + LabelSoftwareScanCount->width() + 8, LabelMessage->y());
         SyncVersionGauges();
         setFocus();
@@ -701,6 +731,39 @@ void TFormStatus::showEvent(QShowEvent *event)
         if (screen)
             move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
         shownOnce_ = true;
+    }
+}
+
+void TFormStatus::SetStartedFrom(QWidget *window)
+{
+    startedFrom_ = window ? window->window() : nullptr;
+}
+
+void TFormStatus::setVisible(bool visible)
+{
+    const bool wasVisible = isVisible();
+    if (visible && !wasVisible) {
+        // A box or dialog that the job was started from would otherwise push the status window
+        // down (it yields to boxes and dialogs): the window manager keeps a window above its
+        // transient parent. The main window takes none: the status window stays on top of it.
+        QWidget *from = startedFrom_ ? startedFrom_.data() : QApplication::activeModalWidget();
+        if (from == this || !IsBoxOrDialogWindow(from))
+            from = nullptr;
+        standsAbove_ = from;
+        if (from || windowHandle()) {
+            if (from)
+                from->winId();   // its native window, so that ours can name it
+            winId();
+            windowHandle()->setTransientParent(from ? from->windowHandle() : nullptr);
+        }
+    }
+    QWidget::setVisible(visible);
+    if (!visible && wasVisible) {
+        // The next job starts afresh: from the main window it stands above nothing.
+        startedFrom_ = nullptr;
+        standsAbove_ = nullptr;
+        if (QWindow *window = windowHandle())
+            window->setTransientParent(nullptr);
     }
 }
 
@@ -760,7 +823,7 @@ void TFormStatus::CloseStatus()
     StopStatusTimer(false);
     ProgressBar->SetPosition(0);
     LabelStatusType->SetCaption(QString());
-    LabelMessage->SetCaption(QString());
+    SetMessageCaption(QString());
     ProgressBarPanel->hide();
     hide();
     if (!keepClear_.isNull()) {
@@ -781,7 +844,7 @@ void TFormStatus::closeEvent(QCloseEvent *event)
     StopStatusTimer(false);
     ProgressBar->SetPosition(0);
     LabelStatusType->SetCaption(QString());
-    LabelMessage->SetCaption(QString());
+    SetMessageCaption(QString());
     ProgressBarPanel->hide();
     QWidget::closeEvent(event);
 }
@@ -867,7 +930,7 @@ void TFormStatus::SetStatusType(const QString &text, bool append)
 
 void TFormStatus::SetStatusMessage(const QString &text, bool processMessages)
 {
-    LabelMessage->SetCaption(text);
+    SetMessageCaption(text);
     UpdateTimerLabel();   // a job that pumps rarely still shows the time
     if (processMessages && (!lastProcess_.isValid() || lastProcess_.elapsed() >= ProcessInterval)) {
         lastProcess_.start();
@@ -954,12 +1017,14 @@ void SetStatusProgressCount(qint64 done, qint64 total)
     UpdateStatusMirror();
 }
 
-void ShowStatusWithTimer()
+void ShowStatusWithTimer(QWidget *startedFrom)
 {
     if (!FormStatus)
         return;
-    if (!FormStatus->isVisible() && !Mirror())
+    if (!FormStatus->isVisible() && !Mirror()) {
+        FormStatus->SetStartedFrom(startedFrom);
         FormStatus->show();
+    }
     if (!FormStatus->TimerRunning())
         FormStatus->StartStatusTimer();
 }

@@ -122,16 +122,6 @@ public:
     void SetStatusMessage(const QString &text, bool processMessages);
     void SetStatusProgress(int percent);
     void SetStatusProgressCount(qint64 done, qint64 total);
-// Shows the status window when hidden and starts its timer when stopped.
-void ShowStatusWithTimer();
-// While set, the status window stays hidden and what a job reports (its kind, its message and its
-// progress in percent) goes to `show` instead: the main window shows a job's progress itself when
-// the window could stand nowhere without hiding the list or its controls. Empty: the window again.
-using StatusMirror = std::function<void(const QString &type, const QString &message, int percent)>;
-void SetStatusMirror(StatusMirror show);
-// A keep-alive call for long jobs: lets the window repaint (no user input) at most every
-// `intervalMs` milliseconds, however often it is called.
-std::function<void()> ThrottledEventPump(int intervalMs = 50);
     void SetVersionText(const QString &text);
 
     bool TimerRunning() const { return timer_.isActive(); }
@@ -140,6 +130,15 @@ std::function<void()> ThrottledEventPump(int intervalMs = 50);
     void OpenSettingsMode();
     // Closes the window and resets it for the next job.
     void CloseStatus();
+    // The window the job that shows the status window next is started from (a manager, a
+    // dialog): while it shows, the status window stands above that window, and stays on top while
+    // that window is the newest box or dialog. A job that names none and starts while a modal
+    // window shows stands above the modal window; the main window's jobs need none, since the
+    // status window stays on top of it anyway. Forgotten when the status window hides.
+    void SetStartedFrom(QWidget *window);
+    // The window the status window stands above while it shows; null when none.
+    QWidget *StandsAbove() const { return standsAbove_; }
+    void setVisible(bool visible) override;
     // While the job that shows the window next runs, it stands where it hides the least of
     // `area` (screen coordinates: the games list the user already sees); closing it puts it back
     // in the middle of the screen for later jobs.
@@ -168,6 +167,10 @@ private:
     void ApplyTextColors();
     void ApplyShadows();
     void ApplyLayout();
+    // The progress, timer, status type, message and software counter rows.
+    QList<QWidget *> TextRows() const;
+    void PlaceTextRows();
+    void SetMessageCaption(const QString &text);
     void ApplyProgressScheme();
     void LoadLogo();
     void UpdateTimerLabel();
@@ -191,6 +194,9 @@ private:
     bool filling_ = false;
     QWidget *settingsPanel_ = nullptr;
     QRect keepClear_;
+    int textRowsRise_ = 0;   // how far the text rows stand above their places for a longer message
+    QPointer<QWidget> startedFrom_;
+    QPointer<QWidget> standsAbove_;
 };
 
 // The place of a window of `size` inside `screen` that covers the least of `area`: one of the
@@ -207,8 +213,10 @@ void SetStatusType(const QString &text, bool append = false);
 void SetStatusMessage(const QString &text, bool processMessages = true);
 void SetStatusProgress(int percent);
 void SetStatusProgressCount(qint64 done, qint64 total);
-// Shows the status window when hidden and starts its timer when stopped.
-void ShowStatusWithTimer();
+// Shows the status window when hidden and starts its timer when stopped. `startedFrom`: the
+// window the job was started from, which the status window then stands above (see
+// TFormStatus::SetStartedFrom).
+void ShowStatusWithTimer(QWidget *startedFrom = nullptr);
 // While set, the status window stays hidden and what a job reports (its kind, its message and its
 // progress in percent) goes to `show` instead: the main window shows a job's progress itself when
 // the window could stand nowhere without hiding the list or its controls. Empty: the window again.

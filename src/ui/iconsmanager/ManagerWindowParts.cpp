@@ -87,9 +87,9 @@ bool ManagerWindowMaximized(const QWidget *window) { return window->isMaximized(
 
 QRect ManagerWindowGeometry(const QWidget *window) { return {window->x(), window->y(), window->width(), window->height()}; }
 
-ManagerScanStatus::ManagerScanStatus(bool own, const QString &title) : own_(own)
+ManagerScanStatus::ManagerScanStatus(QWidget *window, bool own, const QString &title) : own_(own)
 {
-    ShowStatusWithTimer();
+    ShowStatusWithTimer(window);
     if (own_)
         SetStatusType(title);
 }

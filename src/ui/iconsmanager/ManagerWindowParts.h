@@ -51,10 +51,10 @@ template <class Settings>
 void KeepManagerWindowPlace(const QWidget *window, Settings &settings);
 
 // The status window of a scan, shown for the scan's life when `own` (a scan run inside another
-// one leaves the status window to it).
+// one leaves the status window to it), above `window`, the manager that runs the scan.
 class ManagerScanStatus {
 public:
-    ManagerScanStatus(bool own, const QString &title);
+    ManagerScanStatus(QWidget *window, bool own, const QString &title);
     ~ManagerScanStatus();
     ManagerScanStatus(const ManagerScanStatus &) = delete;
     ManagerScanStatus &operator=(const ManagerScanStatus &) = delete;

@@ -311,7 +311,7 @@ void TFormArcadeVexa_IconsManager::ScanBoth()
 {
     if (!host_.Games || host_.Games->Items.empty() || !CheckIconFoldersReady())
         return;
-    const ManagerScanStatus status(true, IconsManagerCaption());
+    const ManagerScanStatus status(this, true, IconsManagerCaption());
     ScanMissingIcons(false);
     ScanNotUsedIcons(false);
 }
@@ -321,7 +321,7 @@ void TFormArcadeVexa_IconsManager::ScanMissingIcons(bool fromButton)
     if (!host_.Games || host_.Games->Items.empty() || (fromButton && !CheckIconFoldersReady()))
         return;
     {
-        const ManagerScanStatus status(fromButton, IconsManagerCaption());
+        const ManagerScanStatus status(this, fromButton, IconsManagerCaption());
         const QStringList folders = Folders();
         sources_ = std::make_shared<const GameIconSources>(folders, false, QStringList());
         MissingIconScanOptions options;
@@ -477,7 +477,7 @@ void TFormArcadeVexa_IconsManager::ScanNotUsedIcons(bool fromButton)
         return;
     qsizetype found = 0;
     {
-        const ManagerScanStatus status(fromButton, IconsManagerCaption());
+        const ManagerScanStatus status(this, fromButton, IconsManagerCaption());
         SetStatusMessage(QStringLiteral("Parsing games names."));
         const QList<IconGame> games = GamesOfList();
         SetStatusMessage(QStringLiteral("Building icons files list"));
@@ -592,7 +592,7 @@ void TFormArcadeVexa_IconsManager::RunNotWorkingIconAction(int mode)
     static const char *const titles[] = {"Delete \"Not Working\" Icons", "Copy \"zzz\" Icon To Selected Games",
                                          "Update \"Not Working\" Icons"};
     const bool ownStatus = !FormStatus || !FormStatus->isVisible();
-    const ManagerScanStatus status(ownStatus, QString::fromLatin1(titles[std::clamp(mode, 0, 2)]));
+    const ManagerScanStatus status(this, ownStatus, QString::fromLatin1(titles[std::clamp(mode, 0, 2)]));
     SetStatusMessage(QStringLiteral("Processing games."));
     // Copies of the placeholder as it was at the scan and as it is now both count as placeholders.
     QHash<QString, QString> placeholders = NotWorkingIconHashes;

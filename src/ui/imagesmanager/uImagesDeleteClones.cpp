@@ -320,7 +320,7 @@ void TFormImagesDeleteClones::ScanCloneImages()
     {
         const BusyGuard busy;
         scanning_ = true;
-        ShowStatusWithTimer();
+        ShowStatusWithTimer(this);
         SetStatusType(QStringLiteral("Scan Games Images"));
         SetStatusMessage(QStringLiteral("Validating images of clone games."));
         auto pump = ThrottledEventPump();
@@ -401,7 +401,7 @@ void TFormImagesDeleteClones::DeleteImages(bool selectedOnly)
     {
         const BusyGuard busy;
         scanning_ = true;
-        ShowStatusWithTimer();
+        ShowStatusWithTimer(this);
         SetStatusType(QStringLiteral("Delete Clone Images"));
         SetStatusMessage(selectedOnly ? QStringLiteral("Deleting all images (.png; .jpg) for the selected games...")
                                       : QStringLiteral("Deleting all images (.png; .jpg)..."));

@@ -683,11 +683,12 @@ bool TFormImagesManager::RunScan(const QString &status, const std::function<void
         stopScan_ = false;
         for (QPushButton *b : {ButtonScanMissing, ButtonScanNotUsedImages, ButtonScanInvalidImages})
             b->setEnabled(false);
-        const ManagerScanStatus statusWindow(true, ImagesManagerCaption());
-        SetStatusMessage(status);
+        const ManagerScanStatus statusWindow(this, true, ImagesManagerCaption());
+        if (!status.isEmpty())
+            SetStatusMessage(status);
         auto pump = ThrottledEventPump();
         const ImageScanProgress progress = [this, pump](qsizetype done, qsizetype total) {
-            if (done % 256 == 0) {
+            if (done % 256 == 0 || done == total) {
                 if (total > 0)
                     SetStatusProgressCount(done, total);
                 pump();
@@ -781,8 +782,12 @@ void TFormImagesManager::ScanInvalidImages()
     const QList<ImageGame> games = GamesOfList(false);
     QList<ManagedFile> found;
     qsizetype files = 0;
-    if (!RunScan(QStringLiteral("Building images files list"),
-                 [&](const ImageScanProgress &p) { found = ::ScanInvalidImages(games, folders, category_, p, &files); }))
+    const int category = category_;
+    const InvalidImagesSteps steps = [category](InvalidImagesStep step, qsizetype gameCount) {
+        SetStatusMessage(InvalidImagesStepText(step, gameCount, category));
+    };
+    // The scan tells the status window its steps itself.
+    if (!RunScan(QString(), [&](const ImageScanProgress &p) { found = ::ScanInvalidImages(games, folders, category, p, &files, steps); }))
         return;
     if (files == 0) {
         const QString last = folders.value(folders.size() - 1);

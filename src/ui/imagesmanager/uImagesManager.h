@@ -180,7 +180,8 @@ private:
     void SaveWindowSettings();
     QList<ImageGame> GamesOfList(bool shownOnly) const;
     bool CheckCategoryFolder();
-    // Runs one scan: status window, busy guard, stop on close.
+    // Runs one scan: status window (with the status text unless the scan tells its own steps),
+    // busy guard, stop on close.
     bool RunScan(const QString &status, const std::function<void(const ImageScanProgress &)> &scan);
     void FillGamesList(const QString &scanCaption);
     void FillFilesList();
