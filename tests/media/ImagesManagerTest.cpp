@@ -56,28 +56,39 @@ void Touch(const QString &path) { WriteFile(path, MakePicture(2, 2)); }
 
 }   // namespace
 
+// Which picture files of a category's folder the scan of invalid images takes as a game's.
 TEST(ImagesManagerTest, UsedPictureNamesIgnoreCaseTakeSubFoldersAndNumbers)
 {
     // puckman is in the list only as pacman's parent (a filtered list of clones still keeps the
     // parent's pictures in use); nes/smb lives in its list's folder.
-    const QSet<QString> used = UsedImageNames({ImageGameOf("pacman", "puckman", MameClone), ImageGameOf("smb", "", SoftwareParent, "nes"),
-                                               ImageGameOf("Galaga")});
+    const QList<ImageGame> games{ImageGameOf("pacman", "puckman", MameClone), ImageGameOf("smb", "", SoftwareParent, "nes"),
+                                 ImageGameOf("Galaga")};
+    enum Verdict { Used, Unused, NotAPicture };
     struct Case {
         const char *relative;
         int category;
-        bool used;
+        Verdict verdict;
     } cases[] = {
-        {"pacman.png", 1, true},           {"PACMAN.PNG", 1, true},          {"puckman.png", 1, true},
-        {"galaga.png", 1, true},           {"pacman0000.png", 1, true},      {"pacman0028.png", 1, true},
-        {"pacman0029.png", 1, false},      {"pacman/0000.png", 1, true},     {"Pacman/0029.png", 1, true},
-        {"pacman/0030.png", 1, false},     {"snap/pacman0003.png", 1, true}, {"SNAP/pacman/0001.png", 1, true},
-        {"pacman/0001.png", 2, false},     {"nes/smb.png", 1, true},         {"smb.png", 1, false},
-        {"snap/nes/SMB0001.png", 1, true}, {"pacman.jpg", 1, false},         {"pacman.jpg", 2, true},
-        {"marquees/pacman.JPG", 2, true},  {"pacman.gif", 2, false},         {"pacmanx.png", 1, false},
-        {"other/pacman.png", 1, false},
+        {"pacman.png", 1, Used},           {"PACMAN.PNG", 1, Used},          {"puckman.png", 1, Used},
+        {"galaga.png", 1, Used},           {"pacman0000.png", 1, Used},      {"pacman0028.png", 1, Used},
+        {"pacman0029.png", 1, Unused},     {"pacman/0000.png", 1, Used},     {"Pacman/0029.png", 1, Used},
+        {"pacman/0030.png", 1, Unused},    {"snap/pacman0003.png", 1, Used}, {"SNAP/pacman/0001.png", 1, Used},
+        {"pacman/0001.png", 2, Unused},    {"nes/smb.png", 1, Used},         {"smb.png", 1, Unused},
+        {"snap/nes/SMB0001.png", 1, Used}, {"pacman.jpg", 1, NotAPicture},   {"pacman.jpg", 2, Used},
+        {"marquees/pacman.JPG", 2, Used},  {"pacman.gif", 2, NotAPicture},   {"pacmanx.png", 1, Unused},
+        {"other/pacman.png", 1, Unused},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(IsUsedImageFile(QString::fromLatin1(c.relative), used, c.category), c.used) << c.relative << " " << c.category;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.relative) + " in category " + std::to_string(c.category));
+        QTemporaryDir temp;
+        const QString root = temp.path() + QStringLiteral("/pictures/");
+        Touch(root + QString::fromLatin1(c.relative));
+        ClearFolderListingCache();
+        qsizetype found = -1;
+        const QList<ManagedFile> invalid = ScanInvalidImages(games, {root}, c.category, {}, &found);
+        EXPECT_EQ(found, c.verdict == NotAPicture ? 0 : 1);
+        EXPECT_EQ(Names(invalid, root), c.verdict == Unused ? QStringList{QString::fromLatin1(c.relative)} : QStringList{});
+    }
 }
 
 TEST(ImagesManagerTest, InvalidScanListsOnlyUnusedPicturesAndFollowsNoFolderLinks)

@@ -292,17 +292,6 @@ QList<ImageGame> ScanImagesOfMissingGames(const QList<ImageGame> &games, const C
     return listed;
 }
 
-QSet<QString> UsedImageNames(const QList<ImageGame> &games)
-{
-    QSet<QString> used;
-    used.reserve(games.size() * 3 / 2);
-    for (const GameImageNames &names : MameGameImageNames(games))
-        for (const QString *name : {&names.Own, &names.Parent})
-            if (!name->isEmpty())
-                used.insert(*name);
-    return used;
-}
-
 namespace {
 
 // The category's default sub-folder, case-folded, with "/".
@@ -357,15 +346,6 @@ QString PictureStem(const QString &relative, int category)
 }
 
 }   // namespace
-
-bool IsUsedImageFile(const QString &relative, const QSet<QString> &used, int category)
-{
-    const QString stem = PictureStem(relative, category);
-    if (stem.isEmpty())
-        return false;
-    const QStringList owners = ImageOwnerNames(stem, category);
-    return std::any_of(owners.cbegin(), owners.cend(), [&used](const QString &owner) { return used.contains(owner); });
-}
 
 QString InvalidImagesStepText(InvalidImagesStep step, qsizetype games, int category)
 {

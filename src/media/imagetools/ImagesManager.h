@@ -106,15 +106,6 @@ QList<ImageGame> ScanMissingImages(const QList<ImageGame> &games, const Category
 QList<ImageGame> ScanImagesOfMissingGames(const QList<ImageGame> &games, const CategoryImageFinder &finder,
                                           const ImageScanOptions &options, const ImageScanProgress &progress = {});
 
-// The names whose pictures are in use: every MAME game of the list and the parent of every clone,
-// behind its software list's folder ("nes/mario"), case-folded.
-QSet<QString> UsedImageNames(const QList<ImageGame> &games);
-// Whether a picture file at a path relative to one of the category's folders ("/"-separated,
-// with its extension) belongs to a game: images 1 to 30 of the name ("name", "name0000" ..
-// "name0028"), also inside the default sub-folder, and for Game Snapshot "name/0000" ..
-// "name/0029". Letter case does not matter.
-bool IsUsedImageFile(const QString &relative, const QSet<QString> &used, int category);
-
 // The steps of "Scan Invalid Images", in their order, and the status text of each: the games'
 // names are gathered, the picture files listed, then the games (their number) validated against
 // them; the last step is left out when there is no picture file at all.
