@@ -193,11 +193,19 @@ RuleFolder OpenFolderUnderLinkRule(const QString &path)
     return out;
 }
 
-// A refused change: noted for the user, the system's error number for the caller.
-int NoteRefusal(const QString &fileName, const RuleFolder &opened)
+// A refused change (`link`: the link that does not count, or empty when the folders changed after
+// the check): noted for the user, the system's error number for the caller.
+int NoteRefusal(const QString &fileName, const QString &link)
 {
-    NoteRefusedLink(fileName, RefusedLinkReason(fileName, opened.refusedLink));
+    NoteRefusedLink(fileName, RefusedLinkReason(fileName, link));
     return EPERM;
+}
+
+// Whether the link rule reaches `path`: 0, or EPERM with the refusal noted by `fileName`.
+int NoteRefusalOnTheWay(const QString &fileName, const QString &path)
+{
+    const LinkRulePath resolved = ResolveUnderLinkRule(path);
+    return resolved.RefusedLink.isEmpty() ? 0 : NoteRefusal(fileName, resolved.RefusedLink);
 }
 
 bool IsTemporaryNameOf(QByteArrayView entry, QByteArrayView name)
@@ -616,7 +624,7 @@ FileWriteResult RemoveFileUnderLinkRule(const QString &fileName)
 {
     FileWriteResult result;
     const RuleFolder opened = OpenFolderUnderLinkRule(fileName);
-    int code = opened.refused ? NoteRefusal(fileName, opened) : opened.folder.error;
+    int code = opened.refused ? NoteRefusal(fileName, opened.refusedLink) : opened.folder.error;
     if (opened.folder.fd >= 0) {
         code = ::unlinkat(opened.folder.fd, opened.folder.leaf.constData(), 0) == 0 ? 0 : errno;
         ::close(opened.folder.fd);
@@ -635,8 +643,8 @@ int RenameUnderLinkRule(const QString &source, const QString &target, bool repla
 {
     const RuleFolder from = OpenFolderUnderLinkRule(source);
     const RuleFolder to = OpenFolderUnderLinkRule(target);
-    int code = from.refused    ? NoteRefusal(source, from)
-               : to.refused    ? NoteRefusal(target, to)
+    int code = from.refused    ? NoteRefusal(source, from.refusedLink)
+               : to.refused    ? NoteRefusal(target, to.refusedLink)
                : from.folder.error ? from.folder.error
                                    : to.folder.error;
     if (code == 0
@@ -654,7 +662,7 @@ bool RemoveFolderUnderLinkRule(const QString &folder)
 {
     const RuleFolder opened = OpenFolderUnderLinkRule(QDir::cleanPath(folder));
     if (opened.refused)
-        NoteRefusal(folder, opened);
+        NoteRefusal(folder, opened.refusedLink);
     if (opened.folder.fd < 0)
         return opened.folder.error == ENOENT;
     const int parent = opened.folder.fd;
@@ -676,19 +684,13 @@ bool RemoveFolderUnderLinkRule(const QString &folder)
 
 int CheckFolderUnderLinkRule(const QString &fileName)
 {
-    const LinkRulePath folder = ResolveUnderLinkRule(QFileInfo(QDir::cleanPath(fileName)).absolutePath());
-    if (folder.RefusedLink.isEmpty())
-        return 0;
-    RuleFolder refused;
-    refused.refused = true;
-    refused.refusedLink = folder.RefusedLink;
-    return NoteRefusal(fileName, refused);
+    return NoteRefusalOnTheWay(fileName, QFileInfo(QDir::cleanPath(fileName)).absolutePath());
 }
 
 int MakeFolderUnderLinkRule(const QString &folder)
 {
     const RuleFolder opened = OpenFolderUnderLinkRule(folder);
-    int code = opened.refused ? NoteRefusal(folder, opened) : opened.folder.error;
+    int code = opened.refused ? NoteRefusal(folder, opened.refusedLink) : opened.folder.error;
     if (opened.folder.fd >= 0) {
         code = ::mkdirat(opened.folder.fd, opened.folder.leaf.constData(), 0777) == 0 ? 0 : errno;
         ::close(opened.folder.fd);
@@ -699,16 +701,8 @@ int MakeFolderUnderLinkRule(const QString &folder)
 bool MakeFoldersUnderLinkRule(const QString &folder)
 {
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (QFileInfo(path).isDir()) {
-        const LinkRulePath there = ResolveUnderLinkRule(path);
-        if (there.RefusedLink.isEmpty())
-            return true;
-        RuleFolder refused;
-        refused.refused = true;
-        refused.refusedLink = there.RefusedLink;
-        NoteRefusal(path, refused);
-        return false;
-    }
+    if (QFileInfo(path).isDir())
+        return NoteRefusalOnTheWay(path, path) == 0;
     const QString parent = QFileInfo(path).path();
     if (parent == path || !MakeFoldersUnderLinkRule(parent))
         return false;
@@ -720,23 +714,18 @@ int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode)
 {
     const QString named = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
     const LinkRulePath path = ResolveUnderLinkRule(named);
-    RuleFolder opened;
-    if (path.RealPath.isEmpty()) {
-        if (path.RefusedLink.isEmpty())
-            return -ELOOP;
-        opened.refused = true;
-        opened.refusedLink = path.RefusedLink;
-        return -NoteRefusal(named, opened);
-    }
+    if (path.RealPath.isEmpty())
+        return path.RefusedLink.isEmpty() ? -ELOOP : -NoteRefusal(named, path.RefusedLink);
     RunCheckedHook(path.RealPath);
-    opened.folder = OpenCheckedFolder(path.RealPath, path.ExistingRealPath, false);
-    if (opened.folder.fd < 0)
-        return opened.folder.notOwn ? -NoteRefusal(named, opened) : -opened.folder.error;
-    const int fd = OpenAtRetrying(opened.folder.fd, opened.folder.leaf.constData(), flags | O_NOFOLLOW, mode);
+    // Past the check, a refusal means the folders changed after it: no link to name.
+    const CheckedFolder folder = OpenCheckedFolder(path.RealPath, path.ExistingRealPath, false);
+    if (folder.fd < 0)
+        return folder.notOwn ? -NoteRefusal(named, QString()) : -folder.error;
+    const int fd = OpenAtRetrying(folder.fd, folder.leaf.constData(), flags | O_NOFOLLOW, mode);
     const int code = errno;
-    ::close(opened.folder.fd);
+    ::close(folder.fd);
     if (fd < 0)
-        return code == ELOOP ? -NoteRefusal(named, opened) : -code;
+        return code == ELOOP ? -NoteRefusal(named, QString()) : -code;
     return fd;
 }
 
@@ -771,6 +760,14 @@ bool WasRefusedLinkWriteTold(const QString &fileName)
 {
     QMutexLocker lock(&refusedLock);
     return refusedWrites.value(ReasonKey(fileName)).Told;
+}
+
+QStringList FilesNotToldOf(QStringList files)
+{
+    files.removeIf(WasRefusedLinkWriteTold);
+    for (const QString &file : std::as_const(files))
+        RefusedLinkWriteTold(file);
+    return files;
 }
 
 QString RefusedLinkWriteReason(const QString &fileName)

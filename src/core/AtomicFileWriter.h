@@ -168,6 +168,9 @@ QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites();
 void RefusedLinkWriteTold(const QString &fileName);
 // Whether a refusal of this file was already told.
 bool WasRefusedLinkWriteTold(const QString &fileName);
+// The files of a message about failed writes, those whose refusal was told already left out; the
+// rest count as told from now on (the message tells them).
+QStringList FilesNotToldOf(QStringList files);
 // Why the link rule refused this file (empty when it did not).
 QString RefusedLinkWriteReason(const QString &fileName);
 // Called (on the thread that met it, and under the registry's lock: it must not call the functions

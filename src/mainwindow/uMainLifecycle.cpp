@@ -75,9 +75,7 @@ void ShowSaveFailures(QStringList files, const WriteFailureReasons &reasons)
 {
     files.removeDuplicates();
     // A file left as it was because of a link on its way is told once.
-    files.removeIf(WasRefusedLinkWriteTold);
-    for (const QString &file : std::as_const(files))
-        RefusedLinkWriteTold(file);
+    files = FilesNotToldOf(files);
     if (files.isEmpty())
         return;
     PrepareMessageBox(false);

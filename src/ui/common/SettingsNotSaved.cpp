@@ -16,10 +16,7 @@ void ShowSettingsNotSaved(const QString &caption, const QString &file, const QSt
 void ShowSettingsNotSaved(const QString &caption, const QStringList &given, const QString &error, bool usedUntilExit)
 {
     // A file left as it was because of a link on its way is told once.
-    QStringList files = given;
-    files.removeIf(WasRefusedLinkWriteTold);
-    for (const QString &file : std::as_const(files))
-        RefusedLinkWriteTold(file);
+    const QStringList files = FilesNotToldOf(given);
     if (files.isEmpty())
         return;
     const bool one = files.size() == 1;
