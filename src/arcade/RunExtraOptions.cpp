@@ -280,25 +280,21 @@ bool RenameExtraFile(const ExtraFileRow &row, const ExtraRenamePlan &plan, Extra
 
 bool DeleteExtraFile(const QString &path, ExtraFileKind kind, QString *error)
 {
-    if (QFileInfo(path).isFile()) {
-        if (const FileWriteResult removed = RemoveFileUnderLinkRule(path); !removed) {
-            if (error)
-                *error = removed.errorText;
-            return false;
-        }
-    }
+    const auto removeFile = [error](const QString &file) {
+        if (!QFileInfo(file).isFile())
+            return true;
+        const FileWriteResult removed = RemoveFileUnderLinkRule(file);
+        if (!removed && error)
+            *error = removed.errorText;
+        return removed.ok;
+    };
+    if (!removeFile(path))
+        return false;
     // Only MAME's input recordings have a timecode file beside them.
     if (kind != ExtraFileKind::Input)
         return true;
     const QString timecode = ChangeFileExtW(path, QStringLiteral(".timecode"));
-    if (timecode != path && QFileInfo(timecode).isFile()) {
-        if (const FileWriteResult removed = RemoveFileUnderLinkRule(timecode); !removed) {
-            if (error)
-                *error = removed.errorText;
-            return false;
-        }
-    }
-    return true;
+    return timecode == path || removeFile(timecode);
 }
 
 QString CompareFileDates(const QDateTime &existing, const QDateTime &renamed)

@@ -190,12 +190,8 @@ private:
     bool IsFile(const QString &path) const { return QFileInfo(path).isFile(); }
     bool Exists(const QString &path) const { return QFileInfo::exists(path); }
     bool Move(const QString &from, const QString &to) { return Step() && RenamePath(from, to) == 0; }
-    bool MakeFolder(const QString &path)
-    {
-        if (Exists(path))
-            return MakeFoldersUnderLinkRule(path);   // reached under the link rule
-        return Step() && MakeFoldersUnderLinkRule(path);
-    }
+    // A folder already there counts only where the link rule reaches it.
+    bool MakeFolder(const QString &path) { return (Exists(path) || Step()) && MakeFoldersUnderLinkRule(path); }
 
     static QStringList Files(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 

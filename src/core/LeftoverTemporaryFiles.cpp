@@ -12,10 +12,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <utility>
@@ -27,21 +25,11 @@ namespace {
 // The sub-folders of an open folder (no links), by name.
 std::vector<QByteArray> SubfolderNames(int folder)
 {
-    std::vector<QByteArray> names;
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *listing = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (!listing) {
-        if (listed >= 0)
-            ::close(listed);
-        return names;
-    }
-    while (const dirent *entry = ::readdir(listing)) {
+    std::vector<QByteArray> names = FolderEntries(folder);
+    std::erase_if(names, [folder](const QByteArray &name) {
         struct stat st;
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0
-            && ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(listing);
+        return ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode);
+    });
     return names;
 }
 

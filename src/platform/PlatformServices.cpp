@@ -426,7 +426,11 @@ QByteArray privateFilesFolder;
 // (mkdtemp's), 0700. The copy that made one holds a lock on a file in it for as long as it runs:
 // the kernel lets go of the lock however the copy ends, so a start that can take the lock knows
 // the folder for a left-over of a copy that was killed or crashed.
-constexpr const char *PrivateFolderBases[] = {"/tmp", "/var/tmp"};
+const std::vector<QByteArray> &PrivateFolderBases()
+{
+    static const std::vector<QByteArray> bases{"/tmp", "/var/tmp"};
+    return bases;
+}
 constexpr char PrivateFolderPrefix[] = "zorvane-";
 constexpr char PrivateFolderLockName[] = "in-use.lock";
 int privateFolderLock = -1;
@@ -601,8 +605,7 @@ QByteArray MakePrivateFolderIn(const std::vector<QByteArray> &bases, int &heldLo
 
 QByteArray MakePrivateFilesFolder()
 {
-    const std::vector<QByteArray> bases(std::begin(PrivateFolderBases), std::end(PrivateFolderBases));
-    const QByteArray folder = MakePrivateFolderIn(bases, privateFolderLock);
+    const QByteArray folder = MakePrivateFolderIn(PrivateFolderBases(), privateFolderLock);
     if (folder.isEmpty())
         return QByteArrayLiteral("/dev/null");   // nothing can be made under a device: the files are then not kept at all
     privateFilesFolder = folder;
@@ -626,7 +629,7 @@ void KeepQtFilesInUsersFolders()
     };
     if (!replacedVariables.empty())
         return;
-    RemoveLeftPrivateFolders(std::vector<QByteArray>(std::begin(PrivateFolderBases), std::end(PrivateFolderBases)));
+    RemoveLeftPrivateFolders(PrivateFolderBases());
     const QString home = UsersHomeFolder();
     QByteArray folder;
     for (const auto &place : places) {

@@ -602,11 +602,13 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
             text = QDir::homePath() + text.mid(1);
         return text.isEmpty() ? QString() : QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(text));
     };
-    // The label names the folder OK answers, nothing while the box names none.
-    QObject::connect(typed, &QLineEdit::textChanged, selected, [selected, typedFolder, inside] {
+    // The folder OK answers: the box's, when it names a folder inside the root.
+    const auto answer = [typedFolder, inside] {
         const QString folder = typedFolder();
-        selected->setText(!folder.isEmpty() && QFileInfo(folder).isDir() && inside(folder) ? folder : QString());
-    });
+        return !folder.isEmpty() && QFileInfo(folder).isDir() && inside(folder) ? folder : QString();
+    };
+    // The label names it, nothing while the box names none.
+    QObject::connect(typed, &QLineEdit::textChanged, selected, [selected, answer] { selected->setText(answer()); });
     tree->Picked = [typed, model](const QModelIndex &folder) { typed->setText(model->filePath(folder)); };
     QObject::connect(typed, &QLineEdit::textEdited, tree, [tree, model, typedFolder, inside] {
         const QString folder = typedFolder();
@@ -656,8 +658,8 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     path.clear();
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QString folder = typedFolder();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !inside(folder))
+    const QString folder = answer();
+    if (folder.isEmpty())
         return false;
     path = folder;
     includeSubFolders = sub->isChecked();
