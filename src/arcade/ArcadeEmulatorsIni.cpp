@@ -172,7 +172,7 @@ ArcadeEmulatorsSaveResult SaveArcadeEmulatorsSetup(ArcadeEmulatorsCopy &edited, 
         result.readOnly = true;
         return result;
     }
-    QFileInfo(iniFile).dir().mkpath(QStringLiteral("."));
+    ForceFileFolder(iniFile);
     result.written = ini.UpdateFile();
     return result;
 }

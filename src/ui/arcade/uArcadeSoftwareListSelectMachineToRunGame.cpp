@@ -4,6 +4,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
+#include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "ui/common/SmallDialogs.h"
@@ -434,7 +435,7 @@ bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QStri
         lines << list + QLatin1Char('=') + machine;
     if (IniFile::IsReadOnly(path))
         return false;
-    QDir().mkpath(QFileInfo(path).path());
+    ForceFileFolder(path);
     QString reason;
     if (WriteFileAtomically(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), &reason))
         return true;
