@@ -10,6 +10,7 @@
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "core/MameIniPath.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/ThemeState.h"
@@ -425,6 +426,7 @@ void TFormArcadeEmulatorsSetup::AskTypedExecutables()
         e.versionFile = e.file;
         if (!AcceptExecutable(e.file))
             continue;
+        AskOptionFoldersAhead(entry);
         TakeVersion(entry, env_.saveHooks.detect(ArcadeEmulatorsCopy::SystemOf(entry), e.file, EmulatorWait::NotAtAll));
         ShowVersion(entry);
     }
@@ -485,9 +487,18 @@ void TFormArcadeEmulatorsSetup::SelectExecutable(const QString &path)
     Arcade_exec->setText(path);
     if (!IsExistingFile(path))
         return;
+    AskOptionFoldersAhead(current_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DetectSystemEmulatorVersion(current_, true);
     QApplication::restoreOverrideCursor();
+}
+
+void TFormArcadeEmulatorsSetup::AskOptionFoldersAhead(int entry)
+{
+    // Ok makes sure a MAME's option file exists, which needs its option folders: asked now, beside
+    // its version, their answer is in by then and Ok holds nothing.
+    if (entry < ArcadeSystemCount && IsMameLikeArcadeSystem(entry))
+        AskMameIniFoldersAhead(copy_.file[size_t(entry)]);
 }
 
 void TFormArcadeEmulatorsSetup::SelectAlterMame(int n, const QString &path)
