@@ -137,6 +137,41 @@ QString WithDate(const QString &version, const QString &file)
 
 } // namespace
 
+// While the answer of a typed file is awaited, every row shows its version as not known yet (a
+// Supermodel or Demul no less than a MAME); an answer without a version shows it unknown where the
+// emulator gives its version as a text (Supermodel, Demul), and a right one shows the version.
+TEST(SetupTypedPathAnswers, EveryRowShowsAnAwaitedVersionAsNotKnownYet)
+{
+    for (const bool withVersion : {true, false}) {
+        for (const SetupRow &row : Rows) {
+            SCOPED_TRACE(std::string(row.what) + (withVersion ? ", answering its version" : ", answering without a version"));
+            QTemporaryDir dir;
+            const ProgramFolderScope program(dir.path() + "/program/");
+            HeldEmulator emulator(dir.path(), withVersion);
+            ArcadeEmulatorRegistry registry;
+            SetupWindow setup(registry);
+            TFormArcadeEmulatorsSetup &w = *setup.window;
+            MessageBoxAnswers boxes;
+            TypePath(w, row, emulator.Exe);
+            ASSERT_TRUE(ChildProcessChecks::WaitFor([&emulator] { return !emulator.Starts().isEmpty(); }));
+            QLineEdit *shown = VersionEdit(w, row.entry);
+            EXPECT_EQ(shown->text(), "");
+            EXPECT_EQ(shown->placeholderText(), "Not known yet") << "while the answer is awaited";
+
+            emulator.Release();
+            if (withVersion) {
+                EXPECT_TRUE(ChildProcessChecks::WaitFor([&] { return !shown->text().isEmpty(); }));
+                EXPECT_EQ(shown->text(), WithDate(row.version, emulator.Exe));
+            } else if (!row.version.startsWith("MAME")) {
+                EXPECT_TRUE(ChildProcessChecks::WaitFor([&] { return shown->placeholderText() == "Unknown"; }))
+                    << "once it answered: " << shown->placeholderText().toStdString();
+                EXPECT_EQ(shown->text(), "");
+            }
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
+        }
+    }
+}
+
 // MAME's option folders in a home of the test's own, its mame.ini there already; HOME as before
 // once it goes.
 class MameHome {

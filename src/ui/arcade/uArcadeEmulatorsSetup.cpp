@@ -376,7 +376,8 @@ void TFormArcadeEmulatorsSetup::TakeVersion(int entry, const EmulatorVersionInfo
     if (env_.saveHooks.fileDate)
         e.date = info.Known ? env_.saveHooks.fileDate(e.file) : -1;
     e.versionFile = e.file;
-    notKnown_[size_t(entry)] = info.Known || info.VersionText.isEmpty() ? QString() : info.VersionText;
+    // An answer still to come is not known yet, whatever the probe calls its missing version.
+    notKnown_[size_t(entry)] = info.Known || info.Awaited || info.VersionText.isEmpty() ? QString() : info.VersionText;
 }
 
 void TFormArcadeEmulatorsSetup::ShowVersion(int entry)
