@@ -144,12 +144,15 @@ std::array<int, GamesListColumnCount> GamesDetailsView::ColumnWidthsToKeep() con
 {
     std::array<int, GamesListColumnCount> widths = keptWidths_;
     const QHeaderView *bar = header();
-    if (!widthsShown_ || bar->count() != GamesListColumnCount)
+    if (bar->count() != GamesListColumnCount)
         return widths;
     for (int c = 0; c < GamesListColumnCount; ++c) {
         const int now = bar->sectionSize(c);
-        // A hidden column (size 0) keeps the width it had.
-        if (!bar->isSectionHidden(c) && now != shownWidths_[size_t(c)])
+        // Widths set on the header some other way are taken as they are; a hidden column (size 0)
+        // keeps the width it had.
+        if (!widthsShown_)
+            widths[size_t(c)] = now;
+        else if (!bar->isSectionHidden(c) && now != shownWidths_[size_t(c)])
             widths[size_t(c)] = qRound(now / shownScale_);
     }
     return widths;
