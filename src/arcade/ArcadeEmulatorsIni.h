@@ -65,9 +65,9 @@ struct ArcadeEmulatorsSaveResult {
 // the window has of that very file (a known version given for the same path, its date the file's);
 // without that the file is probed, and when the probe gives no version either (not answered in
 // time, failed, no version in its answer) the version, date and build keys are left out and
-// cleared in `edited`. Entries
-// without an existing executable have their keys deleted; unchanged entries keep their keys as
-// stored. The file is written only when something in it changed and it is not read-only.
+// cleared in `edited`. Entries without an existing executable have their keys deleted; unchanged
+// entries keep their keys as stored. The file is written only when something in it changed and it
+// is not read-only.
 ArcadeEmulatorsSaveResult SaveArcadeEmulatorsSetup(ArcadeEmulatorsCopy &edited, const ArcadeEmulatorsCopy &original,
                                                   const QString &iniFile, const ArcadeEmulatorsSaveHooks &hooks = {});
 
