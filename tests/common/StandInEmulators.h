@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QThread>
 
@@ -34,6 +35,7 @@ public:
 
 enum class VersionAnswer {
     Late,            // after the time limit, then rightly
+    Held,            // rightly once the test calls Release(): late for certain, however busy the machine
     Never,           // not before the late-answer limit ends its run
     FailsAtOnce,     // the emulator the launcher runs is not there: exit 127, nothing on its output
     NoVersionLine,   // an answer without a version
@@ -43,6 +45,7 @@ inline const char *VersionAnswerName(VersionAnswer answer)
 {
     switch (answer) {
     case VersionAnswer::Late: return "late";
+    case VersionAnswer::Held: return "held";
     case VersionAnswer::Never: return "never";
     case VersionAnswer::FailsAtOnce: return "exit 127";
     case VersionAnswer::NoVersionLine: return "no version line";
@@ -53,7 +56,8 @@ inline const char *VersionAnswerName(VersionAnswer answer)
 // A launcher script ("<folder>/bin/<name>.sh") that runs its emulator ("<folder>/emulator/<name>"),
 // which answers as asked. The right answers are MAME 0.251's (-help, -showusage), Supermodel
 // 0.3a-WIP's (-h) and Demul 0.582's (-version). Mend() makes its emulator answer rightly at once,
-// the launcher left as it is (its date too).
+// the launcher left as it is (its date too). A held one waits while the file "<emulator>.held"
+// exists; Release() removes it.
 class StandInEmulator {
 public:
     StandInEmulator(const QString &folder, const QString &name, VersionAnswer answer, int lateMs = 2500)
@@ -64,6 +68,10 @@ public:
         switch (answer) {
         case VersionAnswer::Late:
             WriteExecutable(Emulator, "#!/bin/sh\nsleep " + QByteArray::number(lateMs / 1000.0) + "\n" + RightAnswers());
+            break;
+        case VersionAnswer::Held:
+            WriteFile(Emulator + QStringLiteral(".held"), "");
+            WriteExecutable(Emulator, "#!/bin/sh\nwhile [ -e '" + Emulator.toUtf8() + ".held' ]; do sleep 0.05; done\n" + RightAnswers());
             break;
         case VersionAnswer::Never:
             WriteExecutable(Emulator, "#!/bin/sh\nexec sleep 600\n");
@@ -76,6 +84,7 @@ public:
         }
     }
     void Mend() const { WriteExecutable(Emulator, "#!/bin/sh\n" + RightAnswers()); }
+    void Release() const { QFile::remove(Emulator + QStringLiteral(".held")); }
 
     const QString Launcher;
     const QString Emulator;
