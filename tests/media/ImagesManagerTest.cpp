@@ -296,7 +296,7 @@ TEST(ImagesManagerTest, ReadingALargeFolderKeepsTheWindowAlive)
     int finderCalls = 0;
     const CategoryImageFinder finder({root}, 1, [&finderCalls] { ++finderCalls; });
     EXPECT_TRUE(finder.FindGameImage(games[0]).isEmpty());
-    EXPECT_EQ(finderCalls, (Entries + 1) / 256);
+    EXPECT_EQ(finderCalls, (Entries + 1) / 256 * 2) << "as the folder is read and as its pictures are sorted out";
 }
 
 TEST(ImagesManagerTest, InvalidScanKeepsEachFoldersFilesTogether)

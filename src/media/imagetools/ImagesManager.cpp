@@ -216,7 +216,11 @@ const CategoryImageFinder::Pictures &CategoryImageFinder::Read(Pictures &folder)
     folder.Read = true;
     // The shared listing of the folder: the scans agree with every other lookup of pictures.
     const FolderNames names = ListFolderNames(folder.Path, keepAlive_);
+    qsizetype seen = 0;
     for (const QString &name : names.Files) {
+        // Its pictures are sorted out at the pace of the reading.
+        if (keepAlive_ && (++seen & 255) == 0)
+            keepAlive_();
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot <= 0)
             continue;

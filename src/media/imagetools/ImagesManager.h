@@ -58,8 +58,8 @@ bool CategoryTakesJpeg(int category);
 
 // Finds pictures of one category in its folders (absolute, trailing "/"), in folder order, the
 // ".png" before the ".jpg", without regard to letter case; the folders are read through the
-// shared folder listings, each once per finder. keepAlive is handed to the listings (a large
-// folder read on the window thread).
+// shared folder listings, each once per finder. keepAlive is called as a large folder is read
+// and its pictures sorted out (every 256 entries), for a finder used on the window thread.
 class CategoryImageFinder {
 public:
     CategoryImageFinder(const QStringList &folders, int category, FolderListingKeepAlive keepAlive = {});
