@@ -4,7 +4,7 @@
 #include "core/DataPaths.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
-#include "core/LeftoverTemporaryFiles.h"
+#include "core/WriterTemporaryFiles.h"
 #include "core/uCommonCustom.h"
 #include "conscomp/SystemSettings.h"
 #include "platform/ChildProcesses.h"

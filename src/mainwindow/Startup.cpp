@@ -5,6 +5,7 @@
 #include "core/FirstRun.h"
 #include "core/MameIniPath.h"
 #include "core/LeftoverTemporaryFiles.h"
+#include "core/WriterTemporaryFiles.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"

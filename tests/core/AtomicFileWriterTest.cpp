@@ -1,6 +1,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
 #include "core/LeftoverTemporaryFiles.h"
+#include "core/WriterTemporaryFiles.h"
 #include "platform/SingleInstanceLock.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
