@@ -70,6 +70,15 @@ void AtomicFileWriter::RefuseLink(const QString &link)
     NoteRefusedLink(fileName_, reason);
 }
 
+void AtomicFileWriter::KeepModeOf(const struct stat &st)
+{
+    // A replaced file keeps its permissions only when the check saw a plain file of the writer's
+    // own there, not a link, and never its set-id or sticky bits: what another user put in its
+    // place (in a folder anyone may write to) gives the new file a new file's usual mode.
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        keptMode_ = int(st.st_mode & 0777);
+}
+
 bool AtomicFileWriter::OpenUsersOwnFolder()
 {
     const UsersOwnPathCheck check = CheckUsersOwnPath(fileName_);
@@ -101,6 +110,7 @@ bool AtomicFileWriter::OpenUsersOwnFolder()
             readOnly_ = true;
             Fail(EACCES, QStringLiteral("The file is read-only."));
         }
+        KeepModeOf(st);
     } else if (errno != ENOENT) {
         Fail(errno);
     } else if (::fstat(folderFd_, &st) != 0 || !IsUsersOwnRealPath(fileName_, st.st_uid)) {
@@ -143,6 +153,7 @@ bool AtomicFileWriter::OpenNamedFolder()
             RefuseLink(QString());
         else if (S_ISDIR(st.st_mode))
             Fail(EISDIR);
+        KeepModeOf(st);
     } else if (errno != ENOENT) {
         Fail(errno);
     }
@@ -202,9 +213,8 @@ bool AtomicFileWriter::Open()
         RemoveLeftoverTemporaryFilesAt(folderFd_, targetName_, 600, false);
     if (!MakeTemporaryFile("." + targetName_))
         return false;
-    struct stat old;
-    if (::fstatat(folderFd_, targetName_.constData(), &old, 0) == 0)
-        (void)::fchmod(fd_, old.st_mode & 07777);   // a replaced file keeps its permissions
+    if (keptMode_ >= 0)
+        (void)::fchmod(fd_, mode_t(keptMode_));
     dataFd_ = fd_;
     const QByteArray device = TestDataTarget();
     if (!device.isEmpty()) {

@@ -13,6 +13,8 @@
 
 #include <sys/types.h>
 
+struct stat;
+
 // A whole file written into a temporary file beside it and renamed over it only when every
 // write, the sync to the disk and the close succeeded. QSaveFile is not used: the Qt of Debian 12
 // can report a commit as done after its buffered data failed to reach a full disk, and then
@@ -76,6 +78,7 @@ private:
     bool OpenUsersOwnFolder();
     bool OpenNamedFolder();
     bool MakeTemporaryFile(const QByteArray &hidden);
+    void KeepModeOf(const struct stat &st);
 
     QString fileName_;
     QByteArray tempName_;        // a full path, or (UsersOwn) a name inside folderFd_
@@ -86,6 +89,7 @@ private:
     bool linkRefused_ = false;
     int lockFd_ = -1;            // holds the temporary file's lock until it is renamed or removed
     bool readOnly_ = false;
+    int keptMode_ = -1;          // the permissions a replaced file passes on, as its check saw them
     int fd_ = -1;
     int dataFd_ = -1;            // where the bytes go: the temporary file, or the test's device
     Sync sync_ = Sync::ToDisk;

@@ -298,7 +298,7 @@ int CopyFileChecked(const QString &source, const QString &target, CopyCheck chec
     if (e == 0) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         futimens(out, times);
-        fchmod(out, st.st_mode & 07777);
+        fchmod(out, st.st_mode & 0777);   // never a set-id or sticky bit: the copy may be root's
     }
     if (close(out) != 0 && e == 0)
         e = errno;

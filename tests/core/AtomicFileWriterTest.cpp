@@ -120,6 +120,73 @@ TEST(AtomicFileWriter, KeepsPermissionsAndWritesThroughLinks)
     EXPECT_FALSE(QFile::permissions(real) & (QFile::ReadGroup | QFile::ReadOther)) << "the file's own mode, not a new file's";
 }
 
+// Root writes its settings into a folder anyone may write to: what another user put in the file's
+// place (a file, or a link to a file of its own put there right after the check) never passes its
+// mode on, and no set-id or sticky bit ever reaches a file the program writes or copies.
+TEST(AtomicFileWriter, OnlyTheWritersOwnPlainFilePassesOnItsMode)
+{
+    const mode_t umaskNow = ::umask(0);
+    ::umask(umaskNow);
+    const mode_t fresh = 0666 & ~umaskNow;
+    constexpr uint other = 65534;
+    const struct Case {
+        const char *what;
+        mode_t before;
+        uint owner;
+        bool linkAfterCheck;   // another user's link to the file, put in place right after the check
+        bool written;
+        mode_t after;
+    } cases[] = {
+        {"the writer's own file", 0640, 0, false, true, 0640},
+        {"the writer's own set-id file", 06755, 0, false, true, 0755},
+        {"another user's file", 06777, other, false, true, fresh},
+        {"another user's link put in place after the check", 06777, other, true, false, 06777},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owner != 0 && geteuid() != 0)
+            continue;   // needs root to make another user's files
+        QTemporaryDir tmp;
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+        const QString file = tmp.filePath("Zorvane.ini");
+        const QString others = tmp.filePath("others.ini");
+        const QString placed = c.linkAfterCheck ? others : file;
+        WriteFile(placed, "another user's\n");
+        ASSERT_EQ(::chown(QFile::encodeName(placed).constData(), c.owner == 0 ? geteuid() : c.owner, gid_t(-1)), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(placed).constData(), c.before), 0);
+        const FileWriteCheckedForTests hook([&](const QString &) {
+            if (c.linkAfterCheck && !QFileInfo(file).isSymLink()) {
+                ASSERT_TRUE(QFile::link(others, file));
+                ASSERT_EQ(::lchown(QFile::encodeName(file).constData(), c.owner, c.owner), 0);
+            }
+        });
+        const FileWriteResult result = WriteFileAtomically(file, "root's settings\n");
+        EXPECT_EQ(result.ok, c.written) << result.errorText.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.written ? file : others).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+        if (c.written) {
+            EXPECT_EQ(st.st_uid, geteuid());
+            EXPECT_EQ(ReadOrMissing(file), "root's settings\n");
+        } else {
+            EXPECT_TRUE(result.linkRefused);
+            EXPECT_EQ(ReadOrMissing(others), "another user's\n");
+        }
+    }
+
+    // A checked copy keeps its source's permissions, but no set-id or sticky bit.
+    QTemporaryDir tmp;
+    QTemporaryDir program;
+    const ProgramFolderScope scope(program.path() + "/");   // the partial copies' records
+    WriteFile(tmp.filePath("source.zip"), "a game");
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.filePath("source.zip")).constData(), 06755), 0);
+    ASSERT_EQ(CopyFileChecked(tmp.filePath("source.zip"), tmp.filePath("copy.zip"), CopyCheck::Size), 0);
+    EXPECT_EQ(QFileInfo(tmp.filePath("copy.zip")).permissions(), QFileInfo(tmp.filePath("source.zip")).permissions());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(tmp.filePath("copy.zip")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
 // What a killed writer leaves is removed at the next start: only the writer's own hidden
 // temporary names of the user's own, only those no writer still holds (its lock), down to the
 // depth asked, and never through a link to a folder elsewhere. Where the file system keeps no
