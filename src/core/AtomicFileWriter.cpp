@@ -37,7 +37,7 @@ const QString NotUsersOwnReason = QStringLiteral("It is not the user's own file,
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString &fileName, Sync sync, Place place)
-    : fileName_(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath())), place_(place), sync_(sync)
+    : fileName_(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath())), namedFile_(fileName_), place_(place), sync_(sync)
 {
 }
 
@@ -57,6 +57,8 @@ void AtomicFileWriter::Fail(int code, const QString &why)
     diskFull_ = code == ENOSPC || code == EDQUOT;
     const QString reason = why.isEmpty() ? SysErrorMessageW(code) : why;
     errorText_ = QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(fileName_), reason);
+    if (!linkRefused_)
+        NoteFailedOtherwise(namedFile_);
     QMutexLocker lock(&reasonsLock);
     for (WriteFailureReasons *log : reasonLogs)
         log->Note(fileName_, reason);
@@ -67,7 +69,7 @@ void AtomicFileWriter::RefuseLink(const QString &link)
     const QString reason = RefusedLinkReason(fileName_, link);
     linkRefused_ = true;
     Fail(EPERM, reason);
-    NoteRefusedLink(fileName_, reason);
+    NoteRefusedLink(namedFile_, reason);
 }
 
 void AtomicFileWriter::KeepModeOf(const struct stat &st)

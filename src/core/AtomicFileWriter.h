@@ -81,6 +81,7 @@ private:
     void KeepModeOf(const struct stat &st);
 
     QString fileName_;
+    QString namedFile_;          // as the caller named it: the refusals' registry knows it so
     QByteArray tempName_;        // a full path, or (UsersOwn) a name inside folderFd_
     QByteArray targetName_;      // the same for the file itself
     int folderFd_ = -1;          // the checked folder

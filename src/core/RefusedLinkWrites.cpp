@@ -8,15 +8,26 @@
 namespace {
 QString FileKey(const QString &fileName) { return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()); }
 
-// The refusals of the link rule, by the file's cleaned absolute path: whether the user was told.
-struct RefusedLinkEntry {
+// Every refusal of the link rule met, by file and reason, in the order met, and whether the user
+// was told of it; a refusal told is not told again.
+struct Refusal {
+    QString File;   // the file's cleaned absolute path
     QString Reason;
     bool Told = false;
 };
 QMutex refusedLock;
-QHash<QString, RefusedLinkEntry> refusedWrites;   // guarded by refusedLock
-QList<QString> refusedOrder;                      // guarded by refusedLock: in the order met
-std::function<void()> refusedListener;            // guarded by refusedLock
+QList<Refusal> refusals;                 // guarded by refusedLock
+// For each file whose last failure was a refusal, that refusal's place in `refusals`: a failure for
+// another reason since (a full disk) takes the file out, so that it is told as any failure.
+QHash<QString, qsizetype> lastRefusal;   // guarded by refusedLock
+std::function<void()> refusedListener;   // guarded by refusedLock
+
+// The file's last failure when it was a refusal; nullptr otherwise. The caller holds the lock.
+Refusal *LastRefusalOf(const QString &fileName)
+{
+    const auto it = lastRefusal.constFind(FileKey(fileName));
+    return it == lastRefusal.cend() ? nullptr : &refusals[*it];
+}
 
 }   // namespace
 
@@ -38,24 +49,31 @@ void NoteRefusedLink(const QString &fileName, const QString &reason)
     // is still under way.
     QMutexLocker lock(&refusedLock);
     const QString key = FileKey(fileName);
-    if (refusedWrites.contains(key))
-        return;
-    refusedWrites.insert(key, {reason, false});
-    refusedOrder.append(key);
+    for (qsizetype i = 0; i < refusals.size(); ++i)
+        if (refusals[i].File == key && refusals[i].Reason == reason) {
+            lastRefusal.insert(key, i);
+            return;
+        }
+    refusals.append({key, reason, false});
+    lastRefusal.insert(key, refusals.size() - 1);
     if (refusedListener)
         refusedListener();
 }
 
+void NoteFailedOtherwise(const QString &fileName)
+{
+    QMutexLocker lock(&refusedLock);
+    lastRefusal.remove(FileKey(fileName));
+}
 
 QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites()
 {
     QMutexLocker lock(&refusedLock);
     QList<RefusedLinkWrite> untold;
-    for (const QString &key : std::as_const(refusedOrder)) {
-        RefusedLinkEntry &entry = refusedWrites[key];
-        if (!entry.Told)
-            untold.append({key, entry.Reason});
-        entry.Told = true;
+    for (Refusal &refusal : refusals) {
+        if (!refusal.Told)
+            untold.append({refusal.File, refusal.Reason});
+        refusal.Told = true;
     }
     return untold;
 }
@@ -63,15 +81,15 @@ QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites()
 void RefusedLinkWriteTold(const QString &fileName)
 {
     QMutexLocker lock(&refusedLock);
-    const auto it = refusedWrites.find(FileKey(fileName));
-    if (it != refusedWrites.end())
-        it->Told = true;
+    if (Refusal *refusal = LastRefusalOf(fileName))
+        refusal->Told = true;
 }
 
 bool WasRefusedLinkWriteTold(const QString &fileName)
 {
     QMutexLocker lock(&refusedLock);
-    return refusedWrites.value(FileKey(fileName)).Told;
+    const Refusal *refusal = LastRefusalOf(fileName);
+    return refusal && refusal->Told;
 }
 
 QStringList FilesNotToldOf(QStringList files)
@@ -85,7 +103,8 @@ QStringList FilesNotToldOf(QStringList files)
 QString RefusedLinkWriteReason(const QString &fileName)
 {
     QMutexLocker lock(&refusedLock);
-    return refusedWrites.value(FileKey(fileName)).Reason;
+    const Refusal *refusal = LastRefusalOf(fileName);
+    return refusal ? refusal->Reason : QString();
 }
 
 void SetRefusedLinkWriteListener(std::function<void()> listener)

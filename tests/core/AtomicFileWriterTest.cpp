@@ -716,3 +716,57 @@ TEST(AtomicFileWriter, ALinkThatDoesNotCountIsNeverWrittenThrough)
         EXPECT_TRUE(WasRefusedLinkWriteTold(base + c.named));
     }
 }
+
+// A refusal is told once for each file and reason: a later failure of the same file for another
+// reason (a full disk) is no refusal told already, and is told as any failure; the same refusal
+// again is not told again, a refusal for another reason is.
+TEST(AtomicFileWriter, ARefusalIsToldOnceForEachFileAndReason)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's links";
+    QTemporaryDir tmp, roots;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+    const QString file = QDir::cleanPath(tmp.filePath("played.txt"));
+    WriteFile(roots.filePath("played.txt"), "root's list\r\n");
+    const auto plantLink = [&] {
+        ASSERT_TRUE(QFile::link(roots.filePath("played.txt"), file));
+        ASSERT_TRUE(GiveLinkTo(file, LinkRuleOtherUser));
+    };
+    TakeUntoldRefusedLinkWrites();
+
+    plantLink();
+    EXPECT_TRUE(WriteFileAtomically(file, "pacman=1\r\n").linkRefused);
+    QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+    ASSERT_EQ(told.size(), 1);
+    const QString linkReason = told.front().Reason;
+    EXPECT_TRUE(WasRefusedLinkWriteTold(file));
+    EXPECT_TRUE(FilesNotToldOf({file}).isEmpty());
+
+    ASSERT_TRUE(QFile::remove(file));
+    {
+        AtomicWriteDataTargetForTests device("/dev/full");
+        const FileWriteResult full = WriteFileAtomically(file, "pacman=2\r\n");
+        EXPECT_TRUE(full.diskFull);
+    }
+    EXPECT_FALSE(WasRefusedLinkWriteTold(file)) << "its last failure was the full disk";
+    EXPECT_TRUE(RefusedLinkWriteReason(file).isEmpty());
+    EXPECT_EQ(FilesNotToldOf({file}), QStringList{file}) << "a box of failed saves names it";
+
+    plantLink();
+    EXPECT_TRUE(WriteFileAtomically(file, "pacman=3\r\n").linkRefused);
+    EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "that refusal was told";
+    EXPECT_TRUE(WasRefusedLinkWriteTold(file));
+    EXPECT_EQ(RefusedLinkWriteReason(file), linkReason);
+
+    // The same file refused for another reason: its folder changed after the check.
+    ASSERT_TRUE(QFile::remove(file));
+    const FileWriteCheckedForTests hook([&](const QString &) {
+        if (!QFileInfo(file).isSymLink())
+            plantLink();
+    });
+    EXPECT_TRUE(WriteFileAtomically(file, "pacman=4\r\n").linkRefused);
+    told = TakeUntoldRefusedLinkWrites();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_NE(told.front().Reason, linkReason);
+    EXPECT_EQ(ReadOrMissing(roots.filePath("played.txt")), "root's list\r\n");
+}
