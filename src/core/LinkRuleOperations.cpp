@@ -131,6 +131,32 @@ RuleFolder OpenFolderUnderLinkRule(const QString &path)
     return out;
 }
 
+// renameat2 with RENAME_NOREPLACE: 0 or the system's error number. Where the file system does not
+// know it (NFS and sshfs answer EINVAL), a file gets a second name by a hard link, which never
+// replaces what is there, and then loses its first one; a folder has no such way and stays.
+int RenameWithoutReplacing(int fromFolder, const QByteArray &from, int toFolder, const QByteArray &to)
+{
+    if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int code = errno;
+    if (code != EINVAL && code != ENOSYS && code != EOPNOTSUPP)
+        return code;
+    struct stat st;
+    if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return code;
+    // Without AT_SYMLINK_FOLLOW a link is linked as the link itself.
+    if (::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) != 0)
+        return errno;
+    if (::unlinkat(fromFolder, from.constData(), 0) != 0) {
+        const int unlinked = errno;
+        ::unlinkat(toFolder, to.constData(), 0);   // never two names where one was renamed
+        return unlinked;
+    }
+    return 0;
+}
+
 // A refused change (`link`: the link that does not count, or empty when the folders changed after
 // the check): noted for the user, the system's error number for the caller.
 int NoteRefusal(const QString &fileName, const QString &link)
@@ -174,11 +200,11 @@ int RenameUnderLinkRule(const QString &source, const QString &target, bool repla
                : to.refused    ? NoteRefusal(target, to.refusedLink)
                : from.folder.error ? from.folder.error
                                    : to.folder.error;
-    if (code == 0
-        && ::renameat2(from.folder.fd, from.folder.leaf.constData(), to.folder.fd, to.folder.leaf.constData(),
-                       replace ? 0 : RENAME_NOREPLACE)
-               != 0)
+    if (code == 0 && replace
+        && ::renameat(from.folder.fd, from.folder.leaf.constData(), to.folder.fd, to.folder.leaf.constData()) != 0)
         code = errno;
+    if (code == 0 && !replace)
+        code = RenameWithoutReplacing(from.folder.fd, from.folder.leaf, to.folder.fd, to.folder.leaf);
     for (const int fd : {from.folder.fd, to.folder.fd})
         if (fd >= 0)
             ::close(fd);

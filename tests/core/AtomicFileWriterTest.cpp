@@ -4,17 +4,22 @@
 #include "core/WriterTemporaryFiles.h"
 #include "platform/SingleInstanceLock.h"
 #include "common/QtPrinters.h"
+#include "common/RefusedSystemCalls.h"
 #include "common/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -769,4 +774,64 @@ TEST(AtomicFileWriter, ARefusalIsToldOnceForEachFileAndReason)
     ASSERT_EQ(told.size(), 1);
     EXPECT_NE(told.front().Reason, linkReason);
     EXPECT_EQ(ReadOrMissing(roots.filePath("played.txt")), "root's list\r\n");
+}
+
+// Where the file system refuses renameat2's RENAME_NOREPLACE (NFS and sshfs answer EINVAL), a
+// rename that must not replace (a favourites profile's) still renames a file, never over another
+// file, never through a link that does not count. Checked in a copy of the test program started
+// for it, as the refusal cannot be taken back.
+TEST(LinkRuleOperations, ARenameThatMustNotReplaceWorksWhereNoReplaceIsRefused)
+{
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZV_HELPER_NOREPLACE", "EINVAL");
+    helper.setProcessEnvironment(environment);
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LinkRuleOperations.HelperRenamesWithoutNoReplace"});
+    ASSERT_TRUE(helper.waitForFinished(120000));
+    const QByteArray said = helper.readAll();
+    EXPECT_EQ(helper.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("[  PASSED  ] 1 test.") && !said.contains("SKIPPED ]")) << said.toStdString();
+}
+
+TEST(LinkRuleOperations, HelperRenamesWithoutNoReplace)
+{
+    if (qEnvironmentVariable("ZV_HELPER_NOREPLACE").isEmpty())
+        GTEST_SKIP() << "started only by ARenameThatMustNotReplaceWorksWhereNoReplaceIsRefused";
+    ASSERT_TRUE(RefuseSystemCallFlags(SYS_renameat2, 4, RENAME_NOREPLACE, EINVAL));
+    QTemporaryDir dir;
+    const auto path = [&](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
+    WriteFile(path("probe"), "x");
+    ASSERT_NE(::renameat2(AT_FDCWD, QFile::encodeName(path("probe")).constData(), AT_FDCWD,
+                          QFile::encodeName(path("probe2")).constData(), RENAME_NOREPLACE), 0);
+    ASSERT_EQ(errno, EINVAL) << "the refusal is in place";
+
+    WriteFile(path("Favorites.fav"), "pacman\r\n");
+    EXPECT_EQ(RenameUnderLinkRule(path("Favorites.fav"), path("Arcade.fav"), false), 0);
+    EXPECT_FALSE(QFileInfo::exists(path("Favorites.fav")));
+    EXPECT_EQ(ReadOrMissing(path("Arcade.fav")), "pacman\r\n");
+
+    WriteFile(path("Shooters.fav"), "galaga\r\n");
+    EXPECT_EQ(RenameUnderLinkRule(path("Shooters.fav"), path("Arcade.fav"), false), EEXIST) << "never over another profile";
+    EXPECT_EQ(ReadOrMissing(path("Shooters.fav")), "galaga\r\n");
+    EXPECT_EQ(ReadOrMissing(path("Arcade.fav")), "pacman\r\n");
+
+    ASSERT_TRUE(QFile::link(path("Arcade.fav"), path("own.lnk")));
+    EXPECT_EQ(RenameUnderLinkRule(path("own.lnk"), path("moved.lnk"), false), 0);
+    EXPECT_TRUE(QFileInfo(path("moved.lnk")).isSymLink()) << "a link is renamed as a link";
+    EXPECT_FALSE(QFileInfo(path("own.lnk")).isSymLink());
+
+    EXPECT_EQ(RenameUnderLinkRule(path("Arcade.fav"), path("Arcade.fav"), false), EEXIST);
+    EXPECT_EQ(ReadOrMissing(path("Arcade.fav")), "pacman\r\n");
+
+    if (geteuid() == 0) {
+        // Another user's link to a folder of root's, in a folder anyone may write to.
+        QTemporaryDir roots;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+        ASSERT_TRUE(QFile::link(roots.path(), path("profiles")));
+        ASSERT_TRUE(GiveLinkTo(path("profiles"), LinkRuleOtherUser));
+        EXPECT_EQ(RenameUnderLinkRule(path("Shooters.fav"), path("profiles/Shooters.fav"), false), EPERM);
+        EXPECT_TRUE(QDir(roots.path()).isEmpty());
+        EXPECT_EQ(ReadOrMissing(path("Shooters.fav")), "galaga\r\n");
+    }
 }
