@@ -168,15 +168,25 @@ bool AtomicFileWriter::OpenNamedFolder()
     return true;
 }
 
-bool AtomicFileWriter::MakeTemporaryFile(const QByteArray &hidden)
+bool AtomicFileWriter::MakeTemporaryFile()
 {
     // Hidden, so folder scans never list a file that is being written.
     // The mode 0666 lets the umask decide, as for any new file of the program.
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        tempName_ = hidden + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    // The file's own slots first: a slot a killed writer left is taken over. Where every slot is
+    // taken (writers at work, another user's files), a name at random.
+    int code = 0;
+    const auto create = [this, &code] {
         fd_ = OpenAtRetrying(folderFd_, tempName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        code = fd_ < 0 ? errno : 0;
+    };
+    for (int attempt = 0; attempt < WriterTemporarySlots + 100 && fd_ < 0; ++attempt) {
+        const bool slot = attempt < WriterTemporarySlots;
+        tempName_ = slot ? WriterTemporaryName(targetName_, attempt) : WriterTemporaryNameAtRandom(targetName_);
+        create();
+        if (code == EEXIST && slot && RemoveLeftoverTemporaryFileAt(folderFd_, tempName_, 600))
+            create();
         if (fd_ < 0) {
-            if (errno != EEXIST)
+            if (code != EEXIST)
                 break;
             continue;
         }
@@ -193,9 +203,9 @@ bool AtomicFileWriter::MakeTemporaryFile(const QByteArray &hidden)
             break;
         ::close(fd_);   // the removal that holds it removes it
         fd_ = -1;
+        code = EEXIST;
     }
     if (fd_ < 0) {
-        const int code = errno;
         tempName_.clear();
         Fail(code == 0 ? EEXIST : code);
         return false;
@@ -212,8 +222,8 @@ bool AtomicFileWriter::Open()
     // What earlier writes of this file left behind goes first; the runs that write hundreds of
     // rebuildable files (without a sync) leave that to the start's clean-up.
     if (sync_ == Sync::ToDisk)
-        RemoveLeftoverTemporaryFilesAt(folderFd_, targetName_, 600, false);
-    if (!MakeTemporaryFile("." + targetName_))
+        RemoveLeftoverTemporaryFilesAt(folderFd_, targetName_, 600);
+    if (!MakeTemporaryFile())
         return false;
     if (keptMode_ >= 0)
         (void)::fchmod(fd_, mode_t(keptMode_));

@@ -77,7 +77,7 @@ private:
     void CloseAndRemove();
     bool OpenUsersOwnFolder();
     bool OpenNamedFolder();
-    bool MakeTemporaryFile(const QByteArray &hidden);
+    bool MakeTemporaryFile();
     void KeepModeOf(const struct stat &st);
 
     QString fileName_;

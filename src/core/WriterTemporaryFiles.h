@@ -1,26 +1,38 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
-// Removes what writes of the file `name` left in the folder (a descriptor) when a kill or a crash
-// ended them before their commit: only names of exactly the writer's form for that file (for an
-// empty name, for any file), only the user's own plain files (no link), and only those whose
-// writer is gone, as the writer's lock on them is free. Where the file system keeps no locks, a
-// writer still at work cannot be told: then only those older than minimumAgeSeconds go, or, with
-// usersOwnAtOnce (the caller knows no other copy of the user's runs), all. Returns how many went.
-int RemoveLeftoverTemporaryFilesAt(int folder, QByteArrayView name, qint64 minimumAgeSeconds, bool usersOwnAtOnce);
+// The atomic file writer's temporary files, and the removal of what writers a kill or a crash
+// ended before their commit left.
+//
+// A temporary file is named "." + the file's name + ".zvwrite-" + a slot: one of the file's
+// WriterTemporarySlots numbered slots ("0" to "15"), or, where every slot is taken (writers at work,
+// files of another user), a random number in base 36. A form of the program's own, so no file of
+// the user's is taken for one; and as the slots are few, a write finds what earlier writes of its
+// file left by looking at those names alone, without listing the folder.
+inline constexpr int WriterTemporarySlots = 16;
+QByteArray WriterTemporaryName(QByteArrayView name, int slot);
+QByteArray WriterTemporaryNameAtRandom(QByteArrayView name);
+// Whether entry has the form of a temporary file of `name` (for an empty name, of any file).
+bool IsWriterTemporaryName(QByteArrayView entry, QByteArrayView name);
 
-// Removes what the atomic file writer left behind when a crash or a kill ended it before its
-// commit: the hidden temporary files ("." + name + ".tmp" + a number in base 36, lower case) in
-// folder and its sub-folders down to `depth` levels (links to folders are not followed), as
-// RemoveLeftoverTemporaryFilesAt does: only the user's own, and only those whose writer is gone
-// (it held a lock on the file); where the file system keeps no locks, only those older than
-// minimumAgeSeconds, or with usersOwnAtOnce (the caller knows that no other copy of the user's
-// runs) all. Returns how many were removed.
-int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds = 600,
-                                 bool usersOwnAtOnce = false);
+// Removes the temporary file `entry` of the folder (a descriptor) when it is a leftover: a plain
+// file (no link) of the user's own whose writer is gone, as the writer's lock on it is free. Where
+// the file system keeps no locks, a writer still at work cannot be told: then only one older than
+// minimumAgeSeconds goes. True when it was removed.
+bool RemoveLeftoverTemporaryFileAt(int folder, const QByteArray &entry, qint64 minimumAgeSeconds);
 
-// The same for one file only: the temporary files that a write of that file cut short left
-// beside it (those of no other file).
-int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSeconds = 600, bool usersOwnAtOnce = false);
+// The same for every slot of the file `name` in the folder; a random-numbered one is left to the
+// start's clean-up. Returns how many went.
+int RemoveLeftoverTemporaryFilesAt(int folder, QByteArrayView name, qint64 minimumAgeSeconds);
+
+// The start's clean-up: every temporary file of the writer's form in folder and its sub-folders
+// down to `depth` levels (links to folders are not followed), each as RemoveLeftoverTemporaryFileAt
+// judges it. Returns how many were removed.
+int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds = 600);
+
+// The same for one file only: the temporary files that a write of that file cut short left in its
+// slots beside it (those of no other file).
+int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSeconds = 600);

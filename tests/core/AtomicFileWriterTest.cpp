@@ -192,10 +192,11 @@ TEST(AtomicFileWriter, OnlyTheWritersOwnPlainFilePassesOnItsMode)
     EXPECT_EQ(st.st_mode & 07777, 0755u);
 }
 
-// What a killed writer leaves is removed at the next start: only the writer's own hidden
-// temporary names of the user's own, only those no writer still holds (its lock), down to the
-// depth asked, and never through a link to a folder elsewhere. Where the file system keeps no
-// locks a writer at work cannot be told, and only the old ones go.
+// What a killed writer leaves is removed at the next start: only names of the writer's own form
+// (never a file of the user's that merely looks like a temporary one), only the user's own, only
+// those no writer still holds (its lock), down to the depth asked, and never through a link to a
+// folder elsewhere. Where the file system keeps no locks a writer at work cannot be told, and only
+// the old ones go.
 TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
 {
     const bool root = geteuid() == 0;
@@ -209,21 +210,24 @@ TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
         bool rootOnly = false;     // made another user's
     };
     const Case cases[] = {
-        {".Zorvane.ini.tmp1z141z3", true, false, true, true},
-        {"ini_files/.lightmode.ini.tmpa", true, false, true, true},
-        {"arcade/mame_softwarelist_games/.nes.zv.tmp0k2", true, false, true, true},
-        {"a/b/c/.deep.ini.tmp5", true, false, true, true},           // depth 3
-        {"a/b/c/d/.deeper.ini.tmp5", true, false, false, false},     // below the depth asked
-        {".favorites.txt.tmp9x", false, true, false, false},         // a write still at work
-        {".played.txt.tmp8x", true, true, false, true},              // an old one still at work
-        {".killed.txt.tmp7x", false, false, true, false},            // a writer killed a moment ago
-        {".bobs.ini.tmp6x", true, false, false, false, true},        // another user's
+        {".Zorvane.ini.zvwrite-0", true, false, true, true},
+        {"ini_files/.lightmode.ini.zvwrite-15", true, false, true, true},
+        {"arcade/mame_softwarelist_games/.nes.zv.zvwrite-1z141z3", true, false, true, true},   // a name at random
+        {"a/b/c/.deep.ini.zvwrite-5", true, false, true, true},            // depth 3
+        {"a/b/c/d/.deeper.ini.zvwrite-5", true, false, false, false},      // below the depth asked
+        {".favorites.txt.zvwrite-1", false, true, false, false},           // a write still at work
+        {".played.txt.zvwrite-2", true, true, false, true},                // an old one still at work
+        {".killed.txt.zvwrite-3", false, false, true, false},              // a writer killed a moment ago
+        {".bobs.ini.zvwrite-4", true, false, false, false, true},          // another user's
         {"Zorvane.ini", true, false, false, false},
-        {"notes.tmp12", true, false, false, false},                  // not hidden: the user's own file
-        {".notes.tmp", true, false, false, false},                   // no number after ".tmp"
-        {".list.zv.tmpABC", true, false, false, false},              // letters the writer never uses
-        {".list.zv.tmp12345678", true, false, false, false},         // longer than a 32-bit number
-        {"linked/.other.ini.tmp7", true, false, false, false},       // a link to a folder elsewhere
+        {".backup.tmp7", true, false, false, false},                       // the user's own files that
+        {"roms/.notes.txt.tmp2", true, false, false, false},               // merely look like temporary
+        {"roms/sub/.pacman.zip.tmpz", true, false, false, false},          // ones
+        {"notes.zvwrite-12", true, false, false, false},                   // not hidden
+        {".notes.zvwrite-", true, false, false, false},                    // no number
+        {".list.zv.zvwrite-ABC", true, false, false, false},               // letters the writer never uses
+        {".list.zv.zvwrite-12345678", true, false, false, false},          // longer than a 32-bit number
+        {"linked/.other.ini.zvwrite-7", true, false, false, false},        // a link to a folder elsewhere
     };
     for (const bool locksKept : {true, false}) {
         SCOPED_TRACE(locksKept ? "locks kept" : "no locks kept");
@@ -234,7 +238,7 @@ TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
             return QString::fromLatin1(c.file).startsWith("linked/") ? elsewhere.filePath(QString::fromLatin1(c.file).mid(7))
                                                                       : dir.filePath(QString::fromLatin1(c.file));
         };
-        ASSERT_TRUE(QFile::link(dir.filePath("Zorvane.ini"), dir.filePath(".link.ini.tmp3")));   // a link named like one
+        ASSERT_TRUE(QFile::link(dir.filePath("Zorvane.ini"), dir.filePath(".link.ini.zvwrite-3")));   // a link named like one
         std::vector<int> holders;
         int expected = 0;
         for (const Case &c : cases) {
@@ -267,7 +271,7 @@ TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
                 EXPECT_EQ(QFile::exists(pathOf(c)), !(locksKept ? c.removed : c.removedWithoutLocks)) << c.file;
             }
         }
-        EXPECT_TRUE(QFileInfo(dir.filePath(".link.ini.tmp3")).isSymLink()) << "a link is no leftover";
+        EXPECT_TRUE(QFileInfo(dir.filePath(".link.ini.zvwrite-3")).isSymLink()) << "a link is no leftover";
         for (const int holder : holders)
             ::close(holder);
     }
@@ -280,26 +284,29 @@ TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
     ASSERT_TRUE(writer.Open());
     const QStringList hidden = QDir(dir.path()).entryList({".named.ini.*"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(hidden.size(), 1);
-    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 0, -60, true), 0) << "the open one stays";
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 0, -60), 0) << "the open one stays";
     EXPECT_EQ(QDir(dir.path()).entryList({".named.ini.*"}, QDir::Files | QDir::Hidden), hidden);
 }
 
-// A write of a file removes what earlier writes of that same file left, as their writers are gone
-// (a kill during a save of MAME's options), but not the temporary file of a write still at work in
-// another copy, nor the leftovers of other files.
+// A write of a file removes what earlier writes of that same file left in its slots, as their
+// writers are gone (a kill during a save of MAME's options), but not the temporary file of a write
+// still at work in another copy, nor the leftovers of other files; a write without a sync takes a
+// slot a killed writer left over. Where every slot is taken, a write still goes through.
 TEST(AtomicFileWriter, AWriteRemovesTheLeftoversOfItsFile)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("mame.ini");
     WriteFile(file, "old\n");
-    for (const char *name : {".mame.ini.tmp1a2b3c", ".mame.ini.tmpzz", ".ui.ini.tmp1a2b3c", ".mame.ini.tmp1a2b3c.bak"})
+    for (const char *name : {".mame.ini.zvwrite-3", ".mame.ini.zvwrite-15", ".ui.ini.zvwrite-3", ".mame.ini.zvwrite-3.bak"})
         WriteFile(dir.filePath(name), "partial");
     AtomicFileWriter running(file);   // another copy's save, still at work
     ASSERT_TRUE(running.Open());
-    QStringList runnings = QDir(dir.path()).entryList({".mame.ini.tmp*"}, QDir::Files | QDir::Hidden);
-    runnings.removeIf([](const QString &name) { return name.startsWith(".mame.ini.tmp1a2b3c") || name == ".mame.ini.tmpzz"; });
-    ASSERT_EQ(runnings.size(), 1);
-    const QStringList kept = QStringList{".mame.ini.tmp1a2b3c.bak", ".ui.ini.tmp1a2b3c", runnings.front()};
+    const QStringList kept = {".mame.ini.zvwrite-0", ".mame.ini.zvwrite-3.bak", ".ui.ini.zvwrite-3"};
+    const auto temporaries = [&] {
+        QStringList left = QDir(dir.path()).entryList({".*.zvwrite-*"}, QDir::Files | QDir::Hidden);
+        left.sort();
+        return left;
+    };
 
     const struct {
         const char *what;
@@ -307,19 +314,28 @@ TEST(AtomicFileWriter, AWriteRemovesTheLeftoversOfItsFile)
     } writes[] = {
         {"a write as named", [&] { return WriteFileAtomically(file, "new\n"); }},
         {"a write of the user's own file", [&] { return WriteUsersOwnFile(file, "own\n"); }},
+        {"a write without a sync", [&] { return WriteFileAtomically(file, "list\n", AtomicFileWriter::Sync::NoSync); }},
     };
     for (const auto &w : writes) {
         SCOPED_TRACE(w.what);
-        WriteFile(dir.filePath(".mame.ini.tmp1a2b3c"), "partial");
+        WriteFile(dir.filePath(".mame.ini.zvwrite-1"), "partial");
         ASSERT_TRUE(w.write().ok);
-        QStringList left = QDir(dir.path()).entryList({".*.tmp*"}, QDir::Files | QDir::Hidden);
-        left.sort();
-        QStringList expected = kept;
-        expected.sort();
-        EXPECT_EQ(left, expected);
+        EXPECT_EQ(temporaries(), kept);
     }
     EXPECT_TRUE(running.Commit()) << "the other copy's save is whole";
     EXPECT_EQ(ReadOrMissing(file), "");
+
+    // Every slot held by a writer at work: a name at random.
+    std::vector<std::unique_ptr<AtomicFileWriter>> holders;
+    for (int slot = 0; slot < WriterTemporarySlots; ++slot) {
+        holders.push_back(std::make_unique<AtomicFileWriter>(file));
+        ASSERT_TRUE(holders.back()->Open());
+    }
+    EXPECT_EQ(temporaries().size(), WriterTemporarySlots + 2);
+    EXPECT_TRUE(WriteFileAtomically(file, "beside them\n").ok);
+    EXPECT_EQ(ReadOrMissing(file), "beside them\n");
+    holders.clear();
+    EXPECT_EQ(temporaries(), (QStringList{".mame.ini.zvwrite-3.bak", ".ui.ini.zvwrite-3"}));
 }
 
 // A killed copy or move leaves hidden ".zvcopy-" files and folders beside its targets. Only the
