@@ -4,7 +4,7 @@
 #include "core/DataPaths.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
-#include "core/LeftoverTemporaryFiles.h"
+#include "core/WriterTemporaryFiles.h"
 #include "core/uCommonCustom.h"
 #include "conscomp/SystemSettings.h"
 #include "platform/ChildProcesses.h"
@@ -692,13 +692,13 @@ bool RecordRun(PreparedEntries &before, const QByteArray &token, QString *error)
     return !QFileInfo::exists(journal) || WriteFileAtomically(journal, JournalText(before), error);
 }
 
-bool FinishPendingRestore(const QString &settingsFile, QString *error, bool leftoversAtOnce)
+bool FinishPendingRestore(const QString &settingsFile, QString *error)
 {
     const QString journal = RestoreJournalFile(settingsFile);
     // What a kill during a write of the file or of its journal left: only this program writes
     // these names, and a minute is far longer than any such write takes.
-    RemoveLeftoverTemporaryFilesOf(settingsFile, 60, leftoversAtOnce);
-    RemoveLeftoverTemporaryFilesOf(journal, 60, leftoversAtOnce);
+    RemoveLeftoverTemporaryFilesOf(settingsFile, 60);
+    RemoveLeftoverTemporaryFilesOf(journal, 60);
     if (!QFileInfo::exists(journal))
         return true;
     // A journal another user could have put in place says nothing of what this program changed.
@@ -788,12 +788,12 @@ QStringList PreparedSettingsFiles(const ConsoleSystemSettings &settings)
     return files;
 }
 
-QStringList FinishPendingRestores(const ConsoleSystemSettings &settings, bool leftoversAtOnce)
+QStringList FinishPendingRestores(const ConsoleSystemSettings &settings)
 {
     QStringList failed;
     for (const QString &file : PreparedSettingsFiles(settings)) {
         QString error;
-        if (!FinishPendingRestore(file, &error, leftoversAtOnce))
+        if (!FinishPendingRestore(file, &error))
             failed << file + QStringLiteral(": ") + error;
     }
     return failed;

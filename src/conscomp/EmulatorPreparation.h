@@ -121,10 +121,9 @@ bool RecordRun(PreparedEntries &before, const QByteArray &token, QString *error)
 // cannot be written, when another running copy of the program has the file prepared for its game,
 // when a process of the prepared run still runs, or when the journal is damaged or was not
 // written for this file (nothing is changed then). Every line the preparation recorded is read
-// back whatever bytes it holds. The temporary files wait a minute in case another copy of the
-// program writes them; with leftoversAtOnce (no other copy of the user's runs) the user's own go
-// at once.
-bool FinishPendingRestore(const QString &settingsFile, QString *error, bool leftoversAtOnce = false);
+// back whatever bytes it holds. Where the file system keeps no locks, the temporary files wait a
+// minute in case another copy of the program writes them.
+bool FinishPendingRestore(const QString &settingsFile, QString *error);
 // Puts back, while the program runs, what the journals beside the files hold once no process of
 // the run they name is left (an emulator left playing when the program was killed together with
 // its watch): the start watches the runs its restores found still running.
@@ -149,7 +148,7 @@ struct ConsoleSystemSettings;
 QStringList PreparedSettingsFiles(const ConsoleSystemSettings &settings);
 // FinishPendingRestore for each of them: the files whose lines could not be put back, each
 // followed by the reason.
-QStringList FinishPendingRestores(const ConsoleSystemSettings &settings, bool leftoversAtOnce = false);
+QStringList FinishPendingRestores(const ConsoleSystemSettings &settings);
 
 // WinApe: its settings file is the emulator path with the extension ".ini" (an existing file of
 // that name in another case counts: "WinApe.ini" beside "winape").

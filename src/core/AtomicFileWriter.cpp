@@ -1,6 +1,7 @@
 #include "core/AtomicFileWriter.h"
 
-#include "core/FileServices.h"
+#include "core/FileStreams.h"
+#include "core/WriterTemporaryFiles.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstanceLock.h"
 
@@ -11,9 +12,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,223 +32,12 @@ QList<WriteFailureReasons *> reasonLogs;   // guarded by reasonsLock
 
 QString ReasonKey(const QString &fileName) { return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()); }
 
-int OpenRetrying(const char *path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do
-        fd = ::open(path, flags | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-int OpenAtRetrying(int dir, const char *name, int flags, mode_t mode = 0)
-{
-    int fd;
-    do
-        fd = ::openat(dir, name, flags | O_CLOEXEC, mode);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-QMutex checkedHookLock;
-std::function<void(const QString &)> checkedHook;   // guarded by checkedHookLock
-
-void RunCheckedHook(const QString &realPath)
-{
-    std::function<void(const QString &)> hook;
-    {
-        QMutexLocker lock(&checkedHookLock);
-        hook = checkedHook;
-    }
-    if (hook)
-        hook(realPath);
-}
-
 const QString NotUsersOwnReason = QStringLiteral("It is not the user's own file, or its folder changed while it was written.");
-
-// The refusals of the link rule, by the file's cleaned absolute path: whether the user was told.
-struct RefusedLinkEntry {
-    QString Reason;
-    bool Told = false;
-};
-QMutex refusedLock;
-QHash<QString, RefusedLinkEntry> refusedWrites;   // guarded by refusedLock
-QList<QString> refusedOrder;                      // guarded by refusedLock: in the order met
-std::function<void()> refusedListener;            // guarded by refusedLock
-
-QString RefusedLinkReason(const QString &fileName, const QString &link)
-{
-    if (link.isEmpty())
-        return QStringLiteral("Its folder changed while it was written (a link may have been put in its way), so nothing was "
-                              "written through it.");
-    if (ReasonKey(link) == ReasonKey(fileName))
-        return QStringLiteral("It is a link that another user could have put there, so the program does not go through it.");
-    return QStringLiteral("It lies behind the link \"%1\", which another user could have put there, so the program does not "
-                          "go through it.")
-        .arg(QDir::toNativeSeparators(link));
-}
-
-void NoteRefusedLink(const QString &fileName, const QString &reason)
-{
-    // The listener is called under the lock, so that once it is replaced no call of the old one
-    // is still under way.
-    QMutexLocker lock(&refusedLock);
-    const QString key = ReasonKey(fileName);
-    if (refusedWrites.contains(key))
-        return;
-    refusedWrites.insert(key, {reason, false});
-    refusedOrder.append(key);
-    if (refusedListener)
-        refusedListener();
-}
-
-// The folder of a checked real path, opened component by component from "/" without following
-// a link: a link or a file where the check saw a folder (or nothing) means the tree changed since,
-// and a folder that was not there at the check must be the user's.
-struct CheckedFolder {
-    int fd = -1;
-    QByteArray leaf;   // the file's name inside it
-    int error = 0;
-    bool notOwn = false;   // changed since the check (or, for a user's own file, not the user's)
-};
-
-CheckedFolder OpenCheckedFolder(const QString &realPath, const QString &existingRealPath, bool makeFolders)
-{
-    CheckedFolder out;
-    QStringList parts = realPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.isEmpty()) {
-        out.error = EISDIR;
-        return out;
-    }
-    out.leaf = QFile::encodeName(parts.takeLast());
-    const qsizetype existingDepth = existingRealPath.split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
-    int fd = OpenRetrying("/", O_PATH | O_DIRECTORY);
-    if (fd < 0) {
-        out.error = errno;
-        return out;
-    }
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QByteArray part = QFile::encodeName(parts[i]);
-        int next = OpenAtRetrying(fd, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW);
-        if (next < 0 && errno == ENOENT && makeFolders) {
-            if (::mkdirat(fd, part.constData(), 0777) == 0 || errno == EEXIST)
-                next = OpenAtRetrying(fd, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW);
-        }
-        const int code = errno;
-        ::close(fd);
-        if (next < 0) {
-            if (code == ELOOP || code == ENOTDIR)
-                out.notOwn = true;
-            else
-                out.error = code;
-            return out;
-        }
-        fd = next;
-        struct stat st;
-        if (makeFolders && i + 1 > existingDepth && (::fstat(fd, &st) != 0 || st.st_uid != geteuid())) {
-            ::close(fd);
-            out.notOwn = true;
-            return out;
-        }
-    }
-    out.fd = fd;
-    return out;
-}
-
-// The folder holding the path's last name, reached under the link rule: the name itself is not
-// followed. On a refusal `refusedLink` names the link, or is empty when the folders changed after
-// the check.
-struct RuleFolder {
-    CheckedFolder folder;
-    QString realPath;   // of the last name
-    bool refused = false;
-    QString refusedLink;
-};
-
-RuleFolder OpenFolderUnderLinkRule(const QString &path)
-{
-    RuleFolder out;
-    const QFileInfo info(QDir::cleanPath(path));
-    const QString name = info.fileName();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
-        out.folder.error = EINVAL;
-        return out;
-    }
-    const LinkRulePath folder = ResolveUnderLinkRule(info.absolutePath());
-    if (folder.RealPath.isEmpty()) {
-        out.refused = !folder.RefusedLink.isEmpty();
-        out.refusedLink = folder.RefusedLink;
-        out.folder.error = out.refused ? EPERM : ENOENT;
-        return out;
-    }
-    out.realPath = folder.RealPath == QLatin1String("/") ? u'/' + name : folder.RealPath + u'/' + name;
-    RunCheckedHook(out.realPath);
-    out.folder = OpenCheckedFolder(out.realPath, out.realPath, false);
-    if (out.folder.notOwn) {
-        out.refused = true;
-        out.folder.error = EPERM;
-    }
-    return out;
-}
-
-// A refused change (`link`: the link that does not count, or empty when the folders changed after
-// the check): noted for the user, the system's error number for the caller.
-int NoteRefusal(const QString &fileName, const QString &link)
-{
-    NoteRefusedLink(fileName, RefusedLinkReason(fileName, link));
-    return EPERM;
-}
-
-// Whether the link rule reaches `path`: 0, or EPERM with the refusal noted by `fileName`.
-int NoteRefusalOnTheWay(const QString &fileName, const QString &path)
-{
-    const LinkRulePath resolved = ResolveUnderLinkRule(path);
-    return resolved.RefusedLink.isEmpty() ? 0 : NoteRefusal(fileName, resolved.RefusedLink);
-}
-
-bool IsTemporaryNameOf(QByteArrayView entry, QByteArrayView name)
-{
-    // "." + the file's name + ".tmp" + a 32-bit random number in base 36 (AtomicFileWriter::Open).
-    if (entry.size() < 6 || entry.front() != '.')
-        return false;
-    const qsizetype at = entry.lastIndexOf(QByteArrayView(".tmp"));
-    if (at < 2 || (!name.isEmpty() && (at != name.size() + 1 || entry.sliced(1, at - 1) != name)))
-        return false;
-    const QByteArrayView number = entry.sliced(at + 4);
-    if (number.isEmpty() || number.size() > 7)
-        return false;
-    for (const char c : number)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
-            return false;
-    return true;
-}
-
-// Whether a leftover's writer is gone: its lock can be had. Where locks are not kept, its age
-// decides. The lock stays held (in *held) until the file is removed.
-bool WriterIsGone(int folder, const QByteArray &entry, const struct stat &st, qint64 minimumAgeSeconds, bool atOnce, int *held)
-{
-    const int fd = OpenAtRetrying(folder, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    struct stat opened;
-    if (fd >= 0 && (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)) {
-        ::close(fd);
-        return false;   // replaced meanwhile: left for the next time
-    }
-    const int locked = fd < 0 ? errno : TryLockFile(fd);
-    if (locked == 0) {
-        *held = fd;
-        return true;
-    }
-    if (fd >= 0)
-        ::close(fd);
-    if (locked == EWOULDBLOCK)
-        return false;
-    return atOnce || qint64(st.st_mtime) < qint64(::time(nullptr)) - minimumAgeSeconds;
-}
 
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString &fileName, Sync sync, Place place)
-    : fileName_(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath())), place_(place), sync_(sync)
+    : fileName_(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath())), namedFile_(fileName_), place_(place), sync_(sync)
 {
 }
 
@@ -270,6 +57,8 @@ void AtomicFileWriter::Fail(int code, const QString &why)
     diskFull_ = code == ENOSPC || code == EDQUOT;
     const QString reason = why.isEmpty() ? SysErrorMessageW(code) : why;
     errorText_ = QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(fileName_), reason);
+    if (!linkRefused_)
+        NoteFailedOtherwise(namedFile_);
     QMutexLocker lock(&reasonsLock);
     for (WriteFailureReasons *log : reasonLogs)
         log->Note(fileName_, reason);
@@ -280,7 +69,16 @@ void AtomicFileWriter::RefuseLink(const QString &link)
     const QString reason = RefusedLinkReason(fileName_, link);
     linkRefused_ = true;
     Fail(EPERM, reason);
-    NoteRefusedLink(fileName_, reason);
+    NoteRefusedLink(namedFile_, reason);
+}
+
+void AtomicFileWriter::KeepModeOf(const struct stat &st)
+{
+    // A replaced file keeps its permissions only when the check saw a plain file of the writer's
+    // own there, not a link, and never its set-id or sticky bits: what another user put in its
+    // place (in a folder anyone may write to) gives the new file a new file's usual mode.
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        keptMode_ = int(st.st_mode & 0777);
 }
 
 bool AtomicFileWriter::OpenUsersOwnFolder()
@@ -314,6 +112,7 @@ bool AtomicFileWriter::OpenUsersOwnFolder()
             readOnly_ = true;
             Fail(EACCES, QStringLiteral("The file is read-only."));
         }
+        KeepModeOf(st);
     } else if (errno != ENOENT) {
         Fail(errno);
     } else if (::fstat(folderFd_, &st) != 0 || !IsUsersOwnRealPath(fileName_, st.st_uid)) {
@@ -356,6 +155,7 @@ bool AtomicFileWriter::OpenNamedFolder()
             RefuseLink(QString());
         else if (S_ISDIR(st.st_mode))
             Fail(EISDIR);
+        KeepModeOf(st);
     } else if (errno != ENOENT) {
         Fail(errno);
     }
@@ -368,15 +168,25 @@ bool AtomicFileWriter::OpenNamedFolder()
     return true;
 }
 
-bool AtomicFileWriter::MakeTemporaryFile(const QByteArray &hidden)
+bool AtomicFileWriter::MakeTemporaryFile()
 {
     // Hidden, so folder scans never list a file that is being written.
     // The mode 0666 lets the umask decide, as for any new file of the program.
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        tempName_ = hidden + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    // The file's own slots first: a slot a killed writer left is taken over. Where every slot is
+    // taken (writers at work, another user's files), a name at random.
+    int code = 0;
+    const auto create = [this, &code] {
         fd_ = OpenAtRetrying(folderFd_, tempName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        code = fd_ < 0 ? errno : 0;
+    };
+    for (int attempt = 0; attempt < WriterTemporarySlots + 100 && fd_ < 0; ++attempt) {
+        const bool slot = attempt < WriterTemporarySlots;
+        tempName_ = slot ? WriterTemporaryName(targetName_, attempt) : WriterTemporaryNameAtRandom(targetName_);
+        create();
+        if (code == EEXIST && slot && RemoveLeftoverTemporaryFileAt(folderFd_, tempName_, 600))
+            create();
         if (fd_ < 0) {
-            if (errno != EEXIST)
+            if (code != EEXIST)
                 break;
             continue;
         }
@@ -393,9 +203,9 @@ bool AtomicFileWriter::MakeTemporaryFile(const QByteArray &hidden)
             break;
         ::close(fd_);   // the removal that holds it removes it
         fd_ = -1;
+        code = EEXIST;
     }
     if (fd_ < 0) {
-        const int code = errno;
         tempName_.clear();
         Fail(code == 0 ? EEXIST : code);
         return false;
@@ -412,12 +222,11 @@ bool AtomicFileWriter::Open()
     // What earlier writes of this file left behind goes first; the runs that write hundreds of
     // rebuildable files (without a sync) leave that to the start's clean-up.
     if (sync_ == Sync::ToDisk)
-        RemoveLeftoverTemporaryFilesAt(folderFd_, targetName_, 600, false);
-    if (!MakeTemporaryFile("." + targetName_))
+        RemoveLeftoverTemporaryFilesAt(folderFd_, targetName_, 600);
+    if (!MakeTemporaryFile())
         return false;
-    struct stat old;
-    if (::fstatat(folderFd_, targetName_.constData(), &old, 0) == 0)
-        (void)::fchmod(fd_, old.st_mode & 07777);   // a replaced file keeps its permissions
+    if (keptMode_ >= 0)
+        (void)::fchmod(fd_, mode_t(keptMode_));
     dataFd_ = fd_;
     const QByteArray device = TestDataTarget();
     if (!device.isEmpty()) {
@@ -620,202 +429,6 @@ FileWriteResult RemoveUsersOwnFile(const QString &fileName)
     return result;
 }
 
-FileWriteResult RemoveFileUnderLinkRule(const QString &fileName)
-{
-    FileWriteResult result;
-    const RuleFolder opened = OpenFolderUnderLinkRule(fileName);
-    int code = opened.refused ? NoteRefusal(fileName, opened.refusedLink) : opened.folder.error;
-    if (opened.folder.fd >= 0) {
-        code = ::unlinkat(opened.folder.fd, opened.folder.leaf.constData(), 0) == 0 ? 0 : errno;
-        ::close(opened.folder.fd);
-    }
-    result.ok = code == 0;
-    result.linkRefused = opened.refused;
-    result.errorCode = code;
-    if (code != 0)
-        result.errorText = QStringLiteral("Cannot delete file \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
-                                    opened.refused ? RefusedLinkReason(fileName, opened.refusedLink) : SysErrorMessageW(code));
-    return result;
-}
-
-int RenameUnderLinkRule(const QString &source, const QString &target, bool replace)
-{
-    const RuleFolder from = OpenFolderUnderLinkRule(source);
-    const RuleFolder to = OpenFolderUnderLinkRule(target);
-    int code = from.refused    ? NoteRefusal(source, from.refusedLink)
-               : to.refused    ? NoteRefusal(target, to.refusedLink)
-               : from.folder.error ? from.folder.error
-                                   : to.folder.error;
-    if (code == 0
-        && ::renameat2(from.folder.fd, from.folder.leaf.constData(), to.folder.fd, to.folder.leaf.constData(),
-                       replace ? 0 : RENAME_NOREPLACE)
-               != 0)
-        code = errno;
-    for (const int fd : {from.folder.fd, to.folder.fd})
-        if (fd >= 0)
-            ::close(fd);
-    return code;
-}
-
-bool RemoveFolderUnderLinkRule(const QString &folder)
-{
-    const RuleFolder opened = OpenFolderUnderLinkRule(QDir::cleanPath(folder));
-    if (opened.refused)
-        NoteRefusal(folder, opened.refusedLink);
-    if (opened.folder.fd < 0)
-        return opened.folder.error == ENOENT;
-    const int parent = opened.folder.fd;
-    const char *name = opened.folder.leaf.constData();
-    bool gone = false;
-    struct stat st;
-    if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        gone = errno == ENOENT;
-    } else if (!S_ISDIR(st.st_mode)) {
-        gone = ::unlinkat(parent, name, 0) == 0;   // a link in its place goes as a link
-    } else if (const int inner = OpenAtRetrying(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW); inner >= 0) {
-        EmptyFolderAt(inner);
-        ::close(inner);
-        gone = ::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
-    }
-    ::close(parent);
-    return gone;
-}
-
-int CheckFolderUnderLinkRule(const QString &fileName)
-{
-    return NoteRefusalOnTheWay(fileName, QFileInfo(QDir::cleanPath(fileName)).absolutePath());
-}
-
-int MakeFolderUnderLinkRule(const QString &folder)
-{
-    const RuleFolder opened = OpenFolderUnderLinkRule(folder);
-    int code = opened.refused ? NoteRefusal(folder, opened.refusedLink) : opened.folder.error;
-    if (opened.folder.fd >= 0) {
-        code = ::mkdirat(opened.folder.fd, opened.folder.leaf.constData(), 0777) == 0 ? 0 : errno;
-        ::close(opened.folder.fd);
-    }
-    return code;
-}
-
-bool MakeFoldersUnderLinkRule(const QString &folder)
-{
-    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (QFileInfo(path).isDir())
-        return NoteRefusalOnTheWay(path, path) == 0;
-    const QString parent = QFileInfo(path).path();
-    if (parent == path || !MakeFoldersUnderLinkRule(parent))
-        return false;
-    const int made = MakeFolderUnderLinkRule(path);
-    return made == 0 || (made == EEXIST && QFileInfo(path).isDir());
-}
-
-int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode)
-{
-    const QString named = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
-    const LinkRulePath path = ResolveUnderLinkRule(named);
-    if (path.RealPath.isEmpty())
-        return path.RefusedLink.isEmpty() ? -ELOOP : -NoteRefusal(named, path.RefusedLink);
-    RunCheckedHook(path.RealPath);
-    // Past the check, a refusal means the folders changed after it: no link to name.
-    const CheckedFolder folder = OpenCheckedFolder(path.RealPath, path.ExistingRealPath, false);
-    if (folder.fd < 0)
-        return folder.notOwn ? -NoteRefusal(named, QString()) : -folder.error;
-    const int fd = OpenAtRetrying(folder.fd, folder.leaf.constData(), flags | O_NOFOLLOW, mode);
-    const int code = errno;
-    ::close(folder.fd);
-    if (fd < 0)
-        return code == ELOOP ? -NoteRefusal(named, QString()) : -code;
-    return fd;
-}
-
-QString LinkRuleRefusal(const QString &fileName)
-{
-    const LinkRulePath path = ResolveUnderLinkRule(fileName);
-    return path.RefusedLink.isEmpty() ? QString() : RefusedLinkReason(fileName, path.RefusedLink);
-}
-
-QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites()
-{
-    QMutexLocker lock(&refusedLock);
-    QList<RefusedLinkWrite> untold;
-    for (const QString &key : std::as_const(refusedOrder)) {
-        RefusedLinkEntry &entry = refusedWrites[key];
-        if (!entry.Told)
-            untold.append({key, entry.Reason});
-        entry.Told = true;
-    }
-    return untold;
-}
-
-void RefusedLinkWriteTold(const QString &fileName)
-{
-    QMutexLocker lock(&refusedLock);
-    const auto it = refusedWrites.find(ReasonKey(fileName));
-    if (it != refusedWrites.end())
-        it->Told = true;
-}
-
-bool WasRefusedLinkWriteTold(const QString &fileName)
-{
-    QMutexLocker lock(&refusedLock);
-    return refusedWrites.value(ReasonKey(fileName)).Told;
-}
-
-QStringList FilesNotToldOf(QStringList files)
-{
-    files.removeIf(WasRefusedLinkWriteTold);
-    for (const QString &file : std::as_const(files))
-        RefusedLinkWriteTold(file);
-    return files;
-}
-
-QString RefusedLinkWriteReason(const QString &fileName)
-{
-    QMutexLocker lock(&refusedLock);
-    return refusedWrites.value(ReasonKey(fileName)).Reason;
-}
-
-void SetRefusedLinkWriteListener(std::function<void()> listener)
-{
-    QMutexLocker lock(&refusedLock);
-    refusedListener = std::move(listener);
-}
-
-int RemoveLeftoverTemporaryFilesAt(int folder, QByteArrayView name, qint64 minimumAgeSeconds, bool usersOwnAtOnce)
-{
-    int removed = 0;
-    for (const QByteArray &entry : FolderEntries(folder)) {
-        struct stat st;
-        if (!IsTemporaryNameOf(entry, name) || ::fstatat(folder, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
-            || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-            continue;
-        int held = -1;
-        if (!WriterIsGone(folder, entry, st, minimumAgeSeconds, usersOwnAtOnce, &held))
-            continue;
-        // Only the file judged: not one made under its name since.
-        struct stat now;
-        if (::fstatat(folder, entry.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev
-            && now.st_ino == st.st_ino && ::unlinkat(folder, entry.constData(), 0) == 0)
-            ++removed;
-        if (held >= 0)
-            ::close(held);
-    }
-    return removed;
-}
-
-FileWriteCheckedForTests::FileWriteCheckedForTests(std::function<void(const QString &)> hook)
-{
-    QMutexLocker lock(&checkedHookLock);
-    checkedHook = std::move(hook);
-}
-
-FileWriteCheckedForTests::~FileWriteCheckedForTests()
-{
-    QMutexLocker lock(&checkedHookLock);
-    checkedHook = nullptr;
-}
-
 bool WriteFileAtomically(const QString &fileName, QByteArrayView data, QString *error)
 {
     const FileWriteResult result = WriteFileAtomically(fileName, data);
@@ -862,16 +475,4 @@ QString WriteFailureReasons::ReasonFor(const QString &fileName) const
     if (const QString target = QFileInfo(fileName).canonicalFilePath(); reason.isEmpty() && !target.isEmpty())
         reason = reasons_.value(ReasonKey(target));
     return reason;
-}
-
-// (Added for the game file tools; belongs with the link rule's other folder operations above.)
-int RemoveEmptyFolderUnderLinkRule(const QString &folder)
-{
-    const RuleFolder opened = OpenFolderUnderLinkRule(folder);
-    int code = opened.refused ? NoteRefusal(folder, opened.refusedLink) : opened.folder.error;
-    if (opened.folder.fd >= 0) {
-        code = ::unlinkat(opened.folder.fd, opened.folder.leaf.constData(), AT_REMOVEDIR) == 0 ? 0 : errno;
-        ::close(opened.folder.fd);
-    }
-    return code;
 }

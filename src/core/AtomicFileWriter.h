@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/LinkRuleOperations.h"
+#include "core/RefusedLinkWrites.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -9,6 +12,8 @@
 #include <functional>
 
 #include <sys/types.h>
+
+struct stat;
 
 // A whole file written into a temporary file beside it and renamed over it only when every
 // write, the sync to the disk and the close succeeded. QSaveFile is not used: the Qt of Debian 12
@@ -72,9 +77,11 @@ private:
     void CloseAndRemove();
     bool OpenUsersOwnFolder();
     bool OpenNamedFolder();
-    bool MakeTemporaryFile(const QByteArray &hidden);
+    bool MakeTemporaryFile();
+    void KeepModeOf(const struct stat &st);
 
     QString fileName_;
+    QString namedFile_;          // as the caller named it: the refusals' registry knows it so
     QByteArray tempName_;        // a full path, or (UsersOwn) a name inside folderFd_
     QByteArray targetName_;      // the same for the file itself
     int folderFd_ = -1;          // the checked folder
@@ -83,6 +90,7 @@ private:
     bool linkRefused_ = false;
     int lockFd_ = -1;            // holds the temporary file's lock until it is renamed or removed
     bool readOnly_ = false;
+    int keptMode_ = -1;          // the permissions a replaced file passes on, as its check saw them
     int fd_ = -1;
     int dataFd_ = -1;            // where the bytes go: the temporary file, or the test's device
     Sync sync_ = Sync::ToDisk;
@@ -91,18 +99,6 @@ private:
     bool diskFull_ = false;
     int errorCode_ = 0;
     QString errorText_;
-};
-
-// The outcome of one whole-file write.
-struct FileWriteResult {
-    bool ok = false;
-    bool diskFull = false;
-    bool notUsersOwn = false;   // a write or removal of the user's own file found it was not
-    bool linkRefused = false;   // a link on the way does not count: nothing was written or removed
-    bool readOnly = false;      // the same, for a file whose owner has no write right
-    int errorCode = 0;   // the system's error number of a failure
-    QString errorText;
-    explicit operator bool() const { return ok; }
 };
 
 // Writes data as the whole content of fileName through an AtomicFileWriter.
@@ -122,78 +118,6 @@ FileWriteResult WriteUsersOwnFile(const QString &fileName, QByteArrayView data);
 // Removes a file that is the user's own (a link of the user's to such a file: the link), by its
 // name in the folder that was judged; a read-only file stays. A missing file is no failure.
 FileWriteResult RemoveUsersOwnFile(const QString &fileName);
-
-// ---- The link rule for every other change of a file -------------------------------------------
-// Each goes through the folders its check judged (opened from "/" without following a link), and
-// none follows a link in the place of the file or folder it changes: that link itself is what is
-// removed, renamed or replaced. Where a link on the way does not count, nothing is done, the
-// result says so (linkRefused, or the error number EPERM) and the user is told once.
-
-// Removes a file (a link: the link), e.g. a list's file, a journal or a game file.
-FileWriteResult RemoveFileUnderLinkRule(const QString &fileName);
-// Renames a file or folder in one step, an existing file at the target replaced unless `replace`
-// is false (then EEXIST): 0 or the system's error number (EXDEV between file systems, EPERM for a
-// link that does not count).
-int RenameUnderLinkRule(const QString &source, const QString &target, bool replace = true);
-// Removes a folder with everything in it, nothing below it followed (a link in it or in its place
-// goes as a link) and nothing on another file system entered; true when it is gone.
-bool RemoveFolderUnderLinkRule(const QString &folder);
-// Whether the folder that holds the file is reached under the link rule: 0, or EPERM with the
-// refusal noted by the file's name (a copy asks before it makes its partial file beside it).
-int CheckFolderUnderLinkRule(const QString &fileName);
-// Makes one folder (its parent must be there): 0 or the system's error number.
-int MakeFolderUnderLinkRule(const QString &folder);
-// Makes the folder and every missing folder above it, each as MakeFolderUnderLinkRule does; true
-// when it is there.
-bool MakeFoldersUnderLinkRule(const QString &folder);
-// Opens (and with O_CREAT makes, mode given) the file the path names, through the links on its
-// way that count, its own included, as AtomicFileWriter does: a link put in the file's place after
-// the check is refused. The descriptor (O_CLOEXEC), or -errno.
-int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode = 0666);
-// Why the link rule refuses a write of the file now: a sentence that names the link; empty when
-// it does not.
-QString LinkRuleRefusal(const QString &fileName);
-
-// Each file whose write or removal the link rule refused, once for the life of the process, with
-// the sentence that says why; the window layer shows them. Paths are kept as the program named
-// them, cleaned and absolute.
-struct RefusedLinkWrite {
-    QString File;
-    QString Reason;
-};
-// The refusals no one told the user of yet; they count as told from now on.
-QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites();
-// A caller told the user of a failed write of this file in its own message (with the writer's
-// reason): a refusal of it is not told again.
-void RefusedLinkWriteTold(const QString &fileName);
-// Whether a refusal of this file was already told.
-bool WasRefusedLinkWriteTold(const QString &fileName);
-// The files of a message about failed writes, those whose refusal was told already left out; the
-// rest count as told from now on (the message tells them).
-QStringList FilesNotToldOf(QStringList files);
-// Why the link rule refused this file (empty when it did not).
-QString RefusedLinkWriteReason(const QString &fileName);
-// Called (on the thread that met it, and under the registry's lock: it must not call the functions
-// above) whenever a refusal of a file not refused before is noted.
-void SetRefusedLinkWriteListener(std::function<void()> listener);
-
-// Removes what writes of the file `name` left in the folder (a descriptor) when a kill or a crash
-// ended them before their commit: only names of exactly the writer's form for that file (for an
-// empty name, for any file), only the user's own plain files (no link), and only those whose
-// writer is gone, as the writer's lock on them is free. Where the file system keeps no locks, a
-// writer still at work cannot be told: then only those older than minimumAgeSeconds go, or, with
-// usersOwnAtOnce (the caller knows no other copy of the user's runs), all. Returns how many went.
-int RemoveLeftoverTemporaryFilesAt(int folder, QByteArrayView name, qint64 minimumAgeSeconds, bool usersOwnAtOnce);
-
-// While one of these lives, every write or removal calls it with the file's real path right after
-// its check and before anything is opened or made, so that tests can change the folders in between.
-class FileWriteCheckedForTests {
-public:
-    explicit FileWriteCheckedForTests(std::function<void(const QString &realPath)> hook);
-    ~FileWriteCheckedForTests();
-    FileWriteCheckedForTests(const FileWriteCheckedForTests &) = delete;
-    FileWriteCheckedForTests &operator=(const FileWriteCheckedForTests &) = delete;
-};
 
 // While one of these lives, the system's reason of every whole-file write of the process that
 // fails is kept by the file's path, so that a caller that learns only that a file was not written
@@ -223,9 +147,3 @@ public:
     AtomicWriteDataTargetForTests(const AtomicWriteDataTargetForTests &) = delete;
     AtomicWriteDataTargetForTests &operator=(const AtomicWriteDataTargetForTests &) = delete;
 };
-
-// (Added for the game file tools; belongs with the link rule's other folder operations above.)
-// Removes one empty folder by its name in the folder that was judged: 0 or the system's error
-// number (ENOTEMPTY for a folder with something in it, ENOTDIR for a link in its place, which
-// stays; EPERM for a link on the way that does not count, noted for the user).
-int RemoveEmptyFolderUnderLinkRule(const QString &folder);

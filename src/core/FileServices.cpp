@@ -23,13 +23,6 @@
 #include <system_error>
 
 namespace {
-constexpr qint64 kReadBlock = 1 << 20;
-
-QString FullPath(const QString &fileName)
-{
-    return QFileInfo(fileName).absoluteFilePath();
-}
-
 qsizetype LastSeparator(const QString &path)
 {
     qsizetype at = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -96,77 +89,6 @@ void SortWithoutDuplicates(QStringList &list)
                }),
                list.end());
 }
-}
-
-// ---- Streams -------------------------------------------------------------------------------
-
-TWideFileStream::TWideFileStream(const QString &fileName, quint16 mode) : QFile(fileName)
-{
-    if (mode == fmCreate) {
-        if (!open(QIODevice::ReadWrite | QIODevice::Truncate))
-            errorText_ = QStringLiteral("Cannot create file \"%1\". %2").arg(FullPath(fileName), errorString());
-        return;
-    }
-    QIODevice::OpenMode access = QIODevice::ReadOnly;
-    if ((mode & 3) == fmOpenWrite)
-        access = QIODevice::WriteOnly;
-    else if ((mode & 3) == fmOpenReadWrite)
-        access = QIODevice::ReadWrite;
-    if (!open(access | QIODevice::ExistingOnly))
-        errorText_ = QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(fileName), errorString());
-}
-
-TWideMemoryStream::TWideMemoryStream()
-{
-    setBuffer(&data_);
-}
-
-bool TWideMemoryStream::LoadFromFile(const QString &fileName)
-{
-    std::optional<QByteArray> content = LoadStreamFromFileW(fileName, &errorText_);
-    if (!content)
-        return false;
-    close();
-    data_ = std::move(*content);
-    open(QIODevice::ReadWrite);
-    seek(0);
-    return true;
-}
-
-std::optional<QByteArray> LoadStreamFromFileW(const QString &fileName, QString *errorText)
-{
-    TWideFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
-    if (!file.IsValid()) {
-        if (errorText)
-            *errorText = file.ErrorText();
-        return std::nullopt;
-    }
-    QByteArray data;
-    const qint64 expected = file.size();
-    if (expected > 0)
-        data.reserve(qsizetype(expected));
-    QByteArray block(kReadBlock, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(block.data(), block.size());
-        if (n < 0) {
-            if (errorText)
-                *errorText = QStringLiteral("Cannot read file \"%1\". %2").arg(FullPath(fileName), file.errorString());
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        data.append(block.constData(), qsizetype(n));
-    }
-    return data;
-}
-
-QString SysErrorMessageW(int code)
-{
-    const char *text = std::strerror(code);
-    const QString message = text ? QString::fromLocal8Bit(text).trimmed() : QString();
-    if (message.isEmpty())
-        return QStringLiteral("Unspecified error (%1) from %2.").arg(code).arg(QLatin1String("system"));
-    return message;
 }
 
 // ---- Searching ------------------------------------------------------------------------------
@@ -382,7 +304,7 @@ int CopyFileChecked(const QString &source, const QString &target, CopyCheck chec
     if (e == 0) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         futimens(out, times);
-        fchmod(out, st.st_mode & 07777);
+        fchmod(out, st.st_mode & 0777);   // never a set-id or sticky bit: the copy may be root's
     }
     if (close(out) != 0 && e == 0)
         e = errno;

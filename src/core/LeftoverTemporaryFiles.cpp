@@ -22,66 +22,6 @@
 
 namespace {
 
-// The sub-folders of an open folder (no links), by name.
-std::vector<QByteArray> SubfolderNames(int folder)
-{
-    std::vector<QByteArray> names = FolderEntries(folder);
-    std::erase_if(names, [folder](const QByteArray &name) {
-        struct stat st;
-        return ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode);
-    });
-    return names;
-}
-
-int RemoveLeftoversBelow(int folder, int depth, qint64 minimumAgeSeconds, bool usersOwnAtOnce)
-{
-    int removed = RemoveLeftoverTemporaryFilesAt(folder, {}, minimumAgeSeconds, usersOwnAtOnce);
-    if (depth <= 0)
-        return removed;
-    for (const QByteArray &name : SubfolderNames(folder)) {
-        const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (inner < 0)
-            continue;
-        removed += RemoveLeftoversBelow(inner, depth - 1, minimumAgeSeconds, usersOwnAtOnce);
-        ::close(inner);
-    }
-    return removed;
-}
-
-// A folder opened as the link rule reaches it; -1 when it cannot be.
-int OpenFolderForLeftovers(const QString &folder)
-{
-    const QString real = ResolveUnderLinkRule(folder).RealPath;
-    return real.isEmpty() ? -1 : ::open(QFile::encodeName(real).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-}   // namespace
-
-int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds, bool usersOwnAtOnce)
-{
-    const int top = OpenFolderForLeftovers(folder);
-    if (top < 0)
-        return 0;
-    const int removed = RemoveLeftoversBelow(top, depth, minimumAgeSeconds, usersOwnAtOnce);
-    ::close(top);
-    return removed;
-}
-
-int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSeconds, bool usersOwnAtOnce)
-{
-    const QFileInfo target(fileName);
-    if (target.fileName().isEmpty())
-        return 0;
-    const int folder = OpenFolderForLeftovers(target.absolutePath());
-    if (folder < 0)
-        return 0;
-    const int removed = RemoveLeftoverTemporaryFilesAt(folder, QFile::encodeName(target.fileName()), minimumAgeSeconds, usersOwnAtOnce);
-    ::close(folder);
-    return removed;
-}
-
-namespace {
-
 const QString PartialCopyPrefix = QStringLiteral(".zvcopy-");
 
 QString PartialCopyListFolder()
@@ -163,8 +103,13 @@ int WriteOwnList(const QStringList &paths, bool durably)
         return 0;
     }
     const QString folder = QFileInfo(file).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!MakeFoldersUnderLinkRule(folder)) {
         const int code = errno;
+        if (!LinkRuleRefusal(folder).isEmpty())
+            return EPERM;
+        // A file in the place of a folder above it: as the system tells a path through a file.
+        if (code == EEXIST && !QFileInfo::exists(folder))
+            return ENOTDIR;
         return code != 0 ? code : EACCES;
     }
     const FileWriteResult written =

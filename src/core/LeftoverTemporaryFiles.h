@@ -2,20 +2,6 @@
 
 #include <QString>
 
-// Removes what the atomic file writer left behind when a crash or a kill ended it before its
-// commit: the hidden temporary files ("." + name + ".tmp" + a number in base 36, lower case) in
-// folder and its sub-folders down to `depth` levels (links to folders are not followed), as
-// RemoveLeftoverTemporaryFilesAt does: only the user's own, and only those whose writer is gone
-// (it held a lock on the file); where the file system keeps no locks, only those older than
-// minimumAgeSeconds, or with usersOwnAtOnce (the caller knows that no other copy of the user's
-// runs) all. Returns how many were removed.
-int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds = 600,
-                                 bool usersOwnAtOnce = false);
-
-// The same for one file only: the temporary files that a write of that file cut short left
-// beside it (those of no other file).
-int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSeconds = 600, bool usersOwnAtOnce = false);
-
 // The partial copies of the checked copies (CopyFileChecked and the game-file tools): hidden
 // ".zvcopy-" files and folders beside their targets. Each one is written, durably, into a list
 // of the process that makes it (in the "partial_copies" folder of the program folder) before it

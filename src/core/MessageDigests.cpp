@@ -1,6 +1,6 @@
 #include "core/MessageDigests.h"
 
-#include "core/FileServices.h"
+#include "core/FileStreams.h"
 
 #include <nettle/nettle-meta.h>
 #include <zlib.h>

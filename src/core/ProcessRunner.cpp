@@ -8,6 +8,7 @@
 #include "platform/ChildProcesses.h"
 #include "platform/UserInputDuringWaits.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -172,13 +173,21 @@ ChildOutput::Channels OutputChannels(const ProcessCommand &command)
 // The file that takes the child's standard output is made here as every file the program writes
 // is, under the link rule, and handed over as it was opened (through /proc/self/fd, which QProcess
 // opens before the child starts): a link another user put in its place is never written through.
-// Refused, the output goes nowhere, and the run's output check reports the file missing.
-void SetOutputFileUnderLinkRule(QProcess &process, const QString &fileName)
+// When it cannot be made (refused, or for the system's reason), the run does not start and counts
+// as failed: the returned text says why (empty when the file was made).
+QString SetOutputFileUnderLinkRule(QProcess &process, const QString &fileName)
 {
     const int fd = OpenFileUnderLinkRule(fileName, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) {
         process.setStandardOutputFile(QProcess::nullDevice());
-        return;
+        const QString refused = RefusedLinkWriteReason(fileName);
+        // Told here, with the run: the refusals' own box does not repeat it.
+        if (!refused.isEmpty())
+            RefusedLinkWriteTold(fileName);
+        return QString::number(-fd) + QStringLiteral(": ")
+               + QStringLiteral("Cannot write file \"%1\". %2")
+                     .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
+                          refused.isEmpty() ? QString::fromLocal8Bit(std::strerror(-fd)) : refused);
     }
     process.setStandardOutputFile(QStringLiteral("/proc/self/fd/") + QString::number(fd), QIODevice::Truncate);
     // Held until the process has left its start, however it ends.
@@ -192,18 +201,20 @@ void SetOutputFileUnderLinkRule(QProcess &process, const QString &fileName)
         if (state != QProcess::Starting)
             release();
     });
+    return {};
 }
 
 // Sets the process up as the command says, its outputs into the pipes of `output` where no file
-// takes them (without pipes, where this program's own go). Returns the run's token.
-QByteArray Configure(QProcess &process, const ProcessCommand &command, const ChildOutput *output)
+// takes them (without pipes, where this program's own go). Returns the run's token; a text in
+// *outputFailure says why the output file could not be made (then the run must not start).
+QByteArray Configure(QProcess &process, const ProcessCommand &command, const ChildOutput *output, QString *outputFailure)
 {
     process.setProgram(command.Program);
     process.setArguments(command.Arguments);
     if (!command.WorkingFolder.isEmpty())
         process.setWorkingDirectory(command.WorkingFolder);
     if (!command.OutputFile.isEmpty())
-        SetOutputFileUnderLinkRule(process, command.OutputFile);
+        *outputFailure = SetOutputFileUnderLinkRule(process, command.OutputFile);
     // Qt makes no pipes of its own: a file takes the standard output, the rest goes into the
     // output's pipes (or, without them, where this program's own goes).
     if (command.MergeErrorOutput && !command.OutputFile.isEmpty())
@@ -327,9 +338,11 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
     // program's own output as it comes, and the end of its error output kept for a report of the
     // run: nothing piles up in memory however long the run lasts.
     const std::shared_ptr<ChildOutput> output = ChildOutput::Open(OutputChannels(command));
-    const QByteArray token = Configure(*process, command, output.get());
-    process->start();
-    const bool started = process->waitForStarted(-1);
+    QString outputFailure;
+    const QByteArray token = Configure(*process, command, output.get(), &outputFailure);
+    if (outputFailure.isEmpty())
+        process->start();
+    const bool started = outputFailure.isEmpty() && process->waitForStarted(-1);
     if (output)
         output->ChildStarted();
     int result = 0;
@@ -337,7 +350,7 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
         result = ProcessStartFailed;
         if (ReportFailure)
             ReportFailure(QStringLiteral("Run Process"), FormatCommandLine(command),
-                          StartErrorText(*process, command.Program));
+                          outputFailure.isEmpty() ? StartErrorText(*process, command.Program) : outputFailure);
     }
     BeforeGame();
     if (started && !wait) {
@@ -446,16 +459,18 @@ int ProcessBatch::Start(const ProcessCommand &command)
         return int(runs_.size()) - 1;
     }
     run->Output = ChildOutput::Open(OutputChannels(command));
-    Configure(run->Process, command, run->Output.get());
+    QString outputFailure;
+    Configure(run->Process, command, run->Output.get(), &outputFailure);
     run->Timer.start();
-    run->Process.start();
-    const bool started = run->Process.waitForStarted(-1);
+    if (outputFailure.isEmpty())
+        run->Process.start();
+    const bool started = outputFailure.isEmpty() && run->Process.waitForStarted(-1);
     if (run->Output)
         run->Output->ChildStarted();
     if (!started) {
         if (runner_.ReportFailure)
             runner_.ReportFailure(QStringLiteral("Run Process"), FormatCommandLine(command),
-                                  StartErrorText(run->Process, command.Program));
+                                  outputFailure.isEmpty() ? StartErrorText(run->Process, command.Program) : outputFailure);
         return ProcessStartFailed;
     }
     Run *raw = run.get();

@@ -6,6 +6,7 @@
 #include "core/FileServices.h"
 #include "core/MameIniPath.h"
 #include "core/LeftoverTemporaryFiles.h"
+#include "core/WriterTemporaryFiles.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -211,10 +212,9 @@ void AskMameOptionFoldersAhead()
 
 }   // namespace
 
-void RemoveStartupLeftovers(bool singleInstance, RunningCopies &copies)
+void RemoveStartupLeftovers()
 {
-    if (!singleInstance || !copies.WhileAlone([] { RemoveLeftoverTemporaryFiles(ProgramFolder, 3, 600, true); }))
-        RemoveLeftoverTemporaryFiles(ProgramFolder, 3);
+    RemoveLeftoverTemporaryFiles(ProgramFolder, 3);
 }
 
 quint8 ReadUltraHD4KMode()
@@ -391,8 +391,7 @@ int RunProgram(QApplication &app)
 
     AskMameOptionFoldersAhead();
 
-    RunningCopies copies(QStringLiteral("Zorvane"));
-    RemoveStartupLeftovers(instanceLock != nullptr, copies);
+    RemoveStartupLeftovers();
     StartSimpleThread(0, [](int) { RemoveLeftoverCopies(); });
     const QStringList unconverted = RunSettingsMigrations();
     ShowUnconvertedFiles(unconverted, QStringLiteral("These settings files could not be written; the settings they hold stay "
@@ -408,7 +407,6 @@ int RunProgram(QApplication &app)
 
     status->SetStatusMessage(QStringLiteral("Initializing main screen."), true);
     TFormMain main;
-    main.SingleInstanceCopies = instanceLock ? &copies : nullptr;
     status->StartupInProgress = [&main] { return main.StartupInProgress; };
     CloseOnTerminationSignals(main);
 

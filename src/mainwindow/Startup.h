@@ -7,7 +7,6 @@
 #include <memory>
 
 class QApplication;
-class RunningCopies;
 class SingleInstanceLock;
 class TFormMain;
 
@@ -28,11 +27,11 @@ extern QString VersionText;
 bool CheckAlreadyRunning(const QString &mainIniFile, const QString &lockName,
                          std::unique_ptr<SingleInstanceLock> &lock, bool showMessage = true);
 
-// Temporary files of writes that a crash or a kill cut short are of no further use. A copy in
-// single-instance mode (it holds the instance lock) that finds no other copy of the user's running
-// removes the user's own in the program folder at once; the others, and every one a copy that
-// allows several instances finds, wait until no running copy can still be writing them.
-void RemoveStartupLeftovers(bool singleInstance, RunningCopies &copies);
+// Temporary files of writes that a crash or a kill cut short are of no further use: the writer's
+// own (by their name form, see WriterTemporaryFiles.h) in the program folder go once no writer
+// holds them; where the file system keeps no locks, once they are old enough that no running
+// copy can still be writing them.
+void RemoveStartupLeftovers();
 
 // The start value of the large-screen mode for a screen of the given size: 0 below 3840x2160,
 // 1 without a main INI, else the opposite of [Preferences] 4KModeDisable.

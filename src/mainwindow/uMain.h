@@ -19,7 +19,6 @@ struct CutGamesList;
 struct EmulatorQuestion;
 class AssociatedAppLookup;
 struct AssociatedAppAnswer;
-class RunningCopies;
 class GamesDetailsView;
 class GamesIconsView;
 class GamesListModel;
@@ -69,11 +68,6 @@ public:
     // True from creation until the window is first activated: jobs leave the status window's
     // timer running meanwhile.
     bool StartupInProgress = true;
-    // The running copies of the program while this one holds the instance lock (set by the
-    // start-up): a start that finds no other copy running knows that the temporary files it finds
-    // were left by a run that ended.
-    RunningCopies *SingleInstanceCopies = nullptr;
-
     // Every external program runs through this runner; its RunningGame flag marks a game run.
     ProcessRunner Runner;
 

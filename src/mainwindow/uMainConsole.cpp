@@ -474,12 +474,8 @@ void TFormMain::LoadConsoleSettings()
     LoadSystemGameFolders(State.Console);
     LoadSystemEmulators(State.Console);
     // A game run that never ended (the program killed meanwhile) left an emulator's own file
-    // with the game's entries: the user's come back before anything else reads them. Alone, the
-    // start also removes at once what a kill left of the writes of those files.
-    QStringList unrestored;
-    if (!SingleInstanceCopies
-        || !SingleInstanceCopies->WhileAlone([this, &unrestored] { unrestored = FinishPendingRestores(State.Console, true); }))
-        unrestored = FinishPendingRestores(State.Console);
+    // with the game's entries: the user's come back before anything else reads them.
+    const QStringList unrestored = FinishPendingRestores(State.Console);
     // What a run that plays on still holds goes back once it has ended, the program open.
     State.ConsoleRestores.WatchRunsOf(PreparedSettingsFiles(State.Console));
     if (!unrestored.isEmpty()) {

@@ -527,8 +527,9 @@ TEST(EmulatorPreparation, TemporaryFilesOfAKilledWriteGoAtTheNextStart)
     const QString emulator = dir.filePath("WinApe.exe");
     WriteFile(emulator, "");
     WriteFile(dir.filePath("WinApe.ini"), "[ROMS]\r\nCartridge=MY.CPR\r\n");
-    const QStringList leftovers = {".WinApe.ini.tmp1a2b3c", ".WinApe.ini.zvrestore.tmpzz9"};
-    const QStringList others = {".mame.ini.tmp1a2b3c", "WinApe.ini.tmp1a2b3c", ".WinApe.ini.bak", ".WinApe.ini.tmpTOOLONG99"};
+    const QStringList leftovers = {".WinApe.ini.zvwrite-0", ".WinApe.ini.zvwrite-15", ".WinApe.ini.zvrestore.zvwrite-2"};
+    const QStringList others = {".mame.ini.zvwrite-1", "WinApe.ini.zvwrite-1", ".WinApe.ini.bak", ".WinApe.ini.tmp1a2b3c",
+                                ".WinApe.ini.zvwrite-TOOLONG99"};
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
     for (const QString &name : leftovers + others) {
         WriteFile(dir.filePath(name), "partial");
@@ -537,7 +538,7 @@ TEST(EmulatorPreparation, TemporaryFilesOfAKilledWriteGoAtTheNextStart)
         ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
     }
     // One being written right now by another copy of the program (its writer holds its lock) stays.
-    const QString now = dir.filePath(".WinApe.ini.tmpnow1");
+    const QString now = dir.filePath(".WinApe.ini.zvwrite-3");
     WriteFile(now, "partial");
     const int writer = ::open(QFile::encodeName(now).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
@@ -548,7 +549,7 @@ TEST(EmulatorPreparation, TemporaryFilesOfAKilledWriteGoAtTheNextStart)
     EXPECT_TRUE(FinishPendingRestores(settings).isEmpty());
     for (const QString &name : leftovers)
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
-    for (const QString &name : others + QStringList{".WinApe.ini.tmpnow1"})
+    for (const QString &name : others + QStringList{".WinApe.ini.zvwrite-3"})
         EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
 
     // Once that writer is gone, its file goes too, and still nothing else.
@@ -558,13 +559,18 @@ TEST(EmulatorPreparation, TemporaryFilesOfAKilledWriteGoAtTheNextStart)
     for (const QString &name : others)
         EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
 
-    // Where the file system keeps no locks a fresh one may be a running writer's: it stays, unless
-    // the start knows that no other copy runs.
+    // Where the file system keeps no locks a fresh one may be a running writer's: it stays until
+    // it is older than any such write takes.
     const FileLocksUnkeptForTests unkept;
     WriteFile(now, "partial");
     EXPECT_TRUE(FinishPendingRestores(settings).isEmpty());
     EXPECT_TRUE(QFile::exists(now));
-    EXPECT_TRUE(FinishPendingRestores(settings, true).isEmpty());
+    {
+        QFile file(now);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(FinishPendingRestores(settings).isEmpty());
     EXPECT_FALSE(QFile::exists(now));
     for (const QString &name : others)
         EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();

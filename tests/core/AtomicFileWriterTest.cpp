@@ -1,19 +1,25 @@
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
 #include "core/LeftoverTemporaryFiles.h"
+#include "core/WriterTemporaryFiles.h"
 #include "platform/SingleInstanceLock.h"
 #include "common/QtPrinters.h"
+#include "common/RefusedSystemCalls.h"
 #include "common/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -119,10 +125,78 @@ TEST(AtomicFileWriter, KeepsPermissionsAndWritesThroughLinks)
     EXPECT_FALSE(QFile::permissions(real) & (QFile::ReadGroup | QFile::ReadOther)) << "the file's own mode, not a new file's";
 }
 
-// What a killed writer leaves is removed at the next start: only the writer's own hidden
-// temporary names of the user's own, only those no writer still holds (its lock), down to the
-// depth asked, and never through a link to a folder elsewhere. Where the file system keeps no
-// locks a writer at work cannot be told, and only the old ones go.
+// Root writes its settings into a folder anyone may write to: what another user put in the file's
+// place (a file, or a link to a file of its own put there right after the check) never passes its
+// mode on, and no set-id or sticky bit ever reaches a file the program writes or copies.
+TEST(AtomicFileWriter, OnlyTheWritersOwnPlainFilePassesOnItsMode)
+{
+    const mode_t umaskNow = ::umask(0);
+    ::umask(umaskNow);
+    const mode_t fresh = 0666 & ~umaskNow;
+    constexpr uint other = 65534;
+    const struct Case {
+        const char *what;
+        mode_t before;
+        uint owner;
+        bool linkAfterCheck;   // another user's link to the file, put in place right after the check
+        bool written;
+        mode_t after;
+    } cases[] = {
+        {"the writer's own file", 0640, 0, false, true, 0640},
+        {"the writer's own set-id file", 06755, 0, false, true, 0755},
+        {"another user's file", 06777, other, false, true, fresh},
+        {"another user's link put in place after the check", 06777, other, true, false, 06777},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owner != 0 && geteuid() != 0)
+            continue;   // needs root to make another user's files
+        QTemporaryDir tmp;
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+        const QString file = tmp.filePath("Zorvane.ini");
+        const QString others = tmp.filePath("others.ini");
+        const QString placed = c.linkAfterCheck ? others : file;
+        WriteFile(placed, "another user's\n");
+        ASSERT_EQ(::chown(QFile::encodeName(placed).constData(), c.owner == 0 ? geteuid() : c.owner, gid_t(-1)), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(placed).constData(), c.before), 0);
+        const FileWriteCheckedForTests hook([&](const QString &) {
+            if (c.linkAfterCheck && !QFileInfo(file).isSymLink()) {
+                ASSERT_TRUE(QFile::link(others, file));
+                ASSERT_EQ(::lchown(QFile::encodeName(file).constData(), c.owner, c.owner), 0);
+            }
+        });
+        const FileWriteResult result = WriteFileAtomically(file, "root's settings\n");
+        EXPECT_EQ(result.ok, c.written) << result.errorText.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.written ? file : others).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+        if (c.written) {
+            EXPECT_EQ(st.st_uid, geteuid());
+            EXPECT_EQ(ReadOrMissing(file), "root's settings\n");
+        } else {
+            EXPECT_TRUE(result.linkRefused);
+            EXPECT_EQ(ReadOrMissing(others), "another user's\n");
+        }
+    }
+
+    // A checked copy keeps its source's permissions, but no set-id or sticky bit.
+    QTemporaryDir tmp;
+    QTemporaryDir program;
+    const ProgramFolderScope scope(program.path() + "/");   // the partial copies' records
+    WriteFile(tmp.filePath("source.zip"), "a game");
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.filePath("source.zip")).constData(), 06755), 0);
+    ASSERT_EQ(CopyFileChecked(tmp.filePath("source.zip"), tmp.filePath("copy.zip"), CopyCheck::Size), 0);
+    EXPECT_EQ(QFileInfo(tmp.filePath("copy.zip")).permissions(), QFileInfo(tmp.filePath("source.zip")).permissions());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(tmp.filePath("copy.zip")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// What a killed writer leaves is removed at the next start: only names of the writer's own form
+// (never a file of the user's that merely looks like a temporary one), only the user's own, only
+// those no writer still holds (its lock), down to the depth asked, and never through a link to a
+// folder elsewhere. Where the file system keeps no locks a writer at work cannot be told, and only
+// the old ones go.
 TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
 {
     const bool root = geteuid() == 0;
@@ -136,21 +210,24 @@ TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
         bool rootOnly = false;     // made another user's
     };
     const Case cases[] = {
-        {".Zorvane.ini.tmp1z141z3", true, false, true, true},
-        {"ini_files/.lightmode.ini.tmpa", true, false, true, true},
-        {"arcade/mame_softwarelist_games/.nes.zv.tmp0k2", true, false, true, true},
-        {"a/b/c/.deep.ini.tmp5", true, false, true, true},           // depth 3
-        {"a/b/c/d/.deeper.ini.tmp5", true, false, false, false},     // below the depth asked
-        {".favorites.txt.tmp9x", false, true, false, false},         // a write still at work
-        {".played.txt.tmp8x", true, true, false, true},              // an old one still at work
-        {".killed.txt.tmp7x", false, false, true, false},            // a writer killed a moment ago
-        {".bobs.ini.tmp6x", true, false, false, false, true},        // another user's
+        {".Zorvane.ini.zvwrite-0", true, false, true, true},
+        {"ini_files/.lightmode.ini.zvwrite-15", true, false, true, true},
+        {"arcade/mame_softwarelist_games/.nes.zv.zvwrite-1z141z3", true, false, true, true},   // a name at random
+        {"a/b/c/.deep.ini.zvwrite-5", true, false, true, true},            // depth 3
+        {"a/b/c/d/.deeper.ini.zvwrite-5", true, false, false, false},      // below the depth asked
+        {".favorites.txt.zvwrite-1", false, true, false, false},           // a write still at work
+        {".played.txt.zvwrite-2", true, true, false, true},                // an old one still at work
+        {".killed.txt.zvwrite-3", false, false, true, false},              // a writer killed a moment ago
+        {".bobs.ini.zvwrite-4", true, false, false, false, true},          // another user's
         {"Zorvane.ini", true, false, false, false},
-        {"notes.tmp12", true, false, false, false},                  // not hidden: the user's own file
-        {".notes.tmp", true, false, false, false},                   // no number after ".tmp"
-        {".list.zv.tmpABC", true, false, false, false},              // letters the writer never uses
-        {".list.zv.tmp12345678", true, false, false, false},         // longer than a 32-bit number
-        {"linked/.other.ini.tmp7", true, false, false, false},       // a link to a folder elsewhere
+        {".backup.tmp7", true, false, false, false},                       // the user's own files that
+        {"roms/.notes.txt.tmp2", true, false, false, false},               // merely look like temporary
+        {"roms/sub/.pacman.zip.tmpz", true, false, false, false},          // ones
+        {"notes.zvwrite-12", true, false, false, false},                   // not hidden
+        {".notes.zvwrite-", true, false, false, false},                    // no number
+        {".list.zv.zvwrite-ABC", true, false, false, false},               // letters the writer never uses
+        {".list.zv.zvwrite-12345678", true, false, false, false},          // longer than a 32-bit number
+        {"linked/.other.ini.zvwrite-7", true, false, false, false},        // a link to a folder elsewhere
     };
     for (const bool locksKept : {true, false}) {
         SCOPED_TRACE(locksKept ? "locks kept" : "no locks kept");
@@ -161,7 +238,7 @@ TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
             return QString::fromLatin1(c.file).startsWith("linked/") ? elsewhere.filePath(QString::fromLatin1(c.file).mid(7))
                                                                       : dir.filePath(QString::fromLatin1(c.file));
         };
-        ASSERT_TRUE(QFile::link(dir.filePath("Zorvane.ini"), dir.filePath(".link.ini.tmp3")));   // a link named like one
+        ASSERT_TRUE(QFile::link(dir.filePath("Zorvane.ini"), dir.filePath(".link.ini.zvwrite-3")));   // a link named like one
         std::vector<int> holders;
         int expected = 0;
         for (const Case &c : cases) {
@@ -194,7 +271,7 @@ TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
                 EXPECT_EQ(QFile::exists(pathOf(c)), !(locksKept ? c.removed : c.removedWithoutLocks)) << c.file;
             }
         }
-        EXPECT_TRUE(QFileInfo(dir.filePath(".link.ini.tmp3")).isSymLink()) << "a link is no leftover";
+        EXPECT_TRUE(QFileInfo(dir.filePath(".link.ini.zvwrite-3")).isSymLink()) << "a link is no leftover";
         for (const int holder : holders)
             ::close(holder);
     }
@@ -207,26 +284,29 @@ TEST(AtomicFileWriter, LeftoverTemporaryFilesAreRemoved)
     ASSERT_TRUE(writer.Open());
     const QStringList hidden = QDir(dir.path()).entryList({".named.ini.*"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(hidden.size(), 1);
-    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 0, -60, true), 0) << "the open one stays";
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(dir.path(), 0, -60), 0) << "the open one stays";
     EXPECT_EQ(QDir(dir.path()).entryList({".named.ini.*"}, QDir::Files | QDir::Hidden), hidden);
 }
 
-// A write of a file removes what earlier writes of that same file left, as their writers are gone
-// (a kill during a save of MAME's options), but not the temporary file of a write still at work in
-// another copy, nor the leftovers of other files.
+// A write of a file removes what earlier writes of that same file left in its slots, as their
+// writers are gone (a kill during a save of MAME's options), but not the temporary file of a write
+// still at work in another copy, nor the leftovers of other files; a write without a sync takes a
+// slot a killed writer left over. Where every slot is taken, a write still goes through.
 TEST(AtomicFileWriter, AWriteRemovesTheLeftoversOfItsFile)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("mame.ini");
     WriteFile(file, "old\n");
-    for (const char *name : {".mame.ini.tmp1a2b3c", ".mame.ini.tmpzz", ".ui.ini.tmp1a2b3c", ".mame.ini.tmp1a2b3c.bak"})
+    for (const char *name : {".mame.ini.zvwrite-3", ".mame.ini.zvwrite-15", ".ui.ini.zvwrite-3", ".mame.ini.zvwrite-3.bak"})
         WriteFile(dir.filePath(name), "partial");
     AtomicFileWriter running(file);   // another copy's save, still at work
     ASSERT_TRUE(running.Open());
-    QStringList runnings = QDir(dir.path()).entryList({".mame.ini.tmp*"}, QDir::Files | QDir::Hidden);
-    runnings.removeIf([](const QString &name) { return name.startsWith(".mame.ini.tmp1a2b3c") || name == ".mame.ini.tmpzz"; });
-    ASSERT_EQ(runnings.size(), 1);
-    const QStringList kept = QStringList{".mame.ini.tmp1a2b3c.bak", ".ui.ini.tmp1a2b3c", runnings.front()};
+    const QStringList kept = {".mame.ini.zvwrite-0", ".mame.ini.zvwrite-3.bak", ".ui.ini.zvwrite-3"};
+    const auto temporaries = [&] {
+        QStringList left = QDir(dir.path()).entryList({".*.zvwrite-*"}, QDir::Files | QDir::Hidden);
+        left.sort();
+        return left;
+    };
 
     const struct {
         const char *what;
@@ -234,19 +314,28 @@ TEST(AtomicFileWriter, AWriteRemovesTheLeftoversOfItsFile)
     } writes[] = {
         {"a write as named", [&] { return WriteFileAtomically(file, "new\n"); }},
         {"a write of the user's own file", [&] { return WriteUsersOwnFile(file, "own\n"); }},
+        {"a write without a sync", [&] { return WriteFileAtomically(file, "list\n", AtomicFileWriter::Sync::NoSync); }},
     };
     for (const auto &w : writes) {
         SCOPED_TRACE(w.what);
-        WriteFile(dir.filePath(".mame.ini.tmp1a2b3c"), "partial");
+        WriteFile(dir.filePath(".mame.ini.zvwrite-1"), "partial");
         ASSERT_TRUE(w.write().ok);
-        QStringList left = QDir(dir.path()).entryList({".*.tmp*"}, QDir::Files | QDir::Hidden);
-        left.sort();
-        QStringList expected = kept;
-        expected.sort();
-        EXPECT_EQ(left, expected);
+        EXPECT_EQ(temporaries(), kept);
     }
     EXPECT_TRUE(running.Commit()) << "the other copy's save is whole";
     EXPECT_EQ(ReadOrMissing(file), "");
+
+    // Every slot held by a writer at work: a name at random.
+    std::vector<std::unique_ptr<AtomicFileWriter>> holders;
+    for (int slot = 0; slot < WriterTemporarySlots; ++slot) {
+        holders.push_back(std::make_unique<AtomicFileWriter>(file));
+        ASSERT_TRUE(holders.back()->Open());
+    }
+    EXPECT_EQ(temporaries().size(), WriterTemporarySlots + 2);
+    EXPECT_TRUE(WriteFileAtomically(file, "beside them\n").ok);
+    EXPECT_EQ(ReadOrMissing(file), "beside them\n");
+    holders.clear();
+    EXPECT_EQ(temporaries(), (QStringList{".mame.ini.zvwrite-3.bak", ".ui.ini.zvwrite-3"}));
 }
 
 // A killed copy or move leaves hidden ".zvcopy-" files and folders beside its targets. Only the
@@ -646,5 +735,119 @@ TEST(AtomicFileWriter, ALinkThatDoesNotCountIsNeverWrittenThrough)
             EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "told once";
         }
         EXPECT_TRUE(WasRefusedLinkWriteTold(base + c.named));
+    }
+}
+
+// A refusal is told once for each file and reason: a later failure of the same file for another
+// reason (a full disk) is no refusal told already, and is told as any failure; the same refusal
+// again is not told again, a refusal for another reason is.
+TEST(AtomicFileWriter, ARefusalIsToldOnceForEachFileAndReason)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's links";
+    QTemporaryDir tmp, roots;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+    const QString file = QDir::cleanPath(tmp.filePath("played.txt"));
+    WriteFile(roots.filePath("played.txt"), "root's list\r\n");
+    const auto plantLink = [&] {
+        ASSERT_TRUE(QFile::link(roots.filePath("played.txt"), file));
+        ASSERT_TRUE(GiveLinkTo(file, LinkRuleOtherUser));
+    };
+    TakeUntoldRefusedLinkWrites();
+
+    plantLink();
+    EXPECT_TRUE(WriteFileAtomically(file, "pacman=1\r\n").linkRefused);
+    QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+    ASSERT_EQ(told.size(), 1);
+    const QString linkReason = told.front().Reason;
+    EXPECT_TRUE(WasRefusedLinkWriteTold(file));
+    EXPECT_TRUE(FilesNotToldOf({file}).isEmpty());
+
+    ASSERT_TRUE(QFile::remove(file));
+    {
+        AtomicWriteDataTargetForTests device("/dev/full");
+        const FileWriteResult full = WriteFileAtomically(file, "pacman=2\r\n");
+        EXPECT_TRUE(full.diskFull);
+    }
+    EXPECT_FALSE(WasRefusedLinkWriteTold(file)) << "its last failure was the full disk";
+    EXPECT_TRUE(RefusedLinkWriteReason(file).isEmpty());
+    EXPECT_EQ(FilesNotToldOf({file}), QStringList{file}) << "a box of failed saves names it";
+
+    plantLink();
+    EXPECT_TRUE(WriteFileAtomically(file, "pacman=3\r\n").linkRefused);
+    EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "that refusal was told";
+    EXPECT_TRUE(WasRefusedLinkWriteTold(file));
+    EXPECT_EQ(RefusedLinkWriteReason(file), linkReason);
+
+    // The same file refused for another reason: its folder changed after the check.
+    ASSERT_TRUE(QFile::remove(file));
+    const FileWriteCheckedForTests hook([&](const QString &) {
+        if (!QFileInfo(file).isSymLink())
+            plantLink();
+    });
+    EXPECT_TRUE(WriteFileAtomically(file, "pacman=4\r\n").linkRefused);
+    told = TakeUntoldRefusedLinkWrites();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_NE(told.front().Reason, linkReason);
+    EXPECT_EQ(ReadOrMissing(roots.filePath("played.txt")), "root's list\r\n");
+}
+
+// Where the file system refuses renameat2's RENAME_NOREPLACE (NFS and sshfs answer EINVAL), a
+// rename that must not replace (a favourites profile's) still renames a file, never over another
+// file, never through a link that does not count. Checked in a copy of the test program started
+// for it, as the refusal cannot be taken back.
+TEST(LinkRuleOperations, ARenameThatMustNotReplaceWorksWhereNoReplaceIsRefused)
+{
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZV_HELPER_NOREPLACE", "EINVAL");
+    helper.setProcessEnvironment(environment);
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LinkRuleOperations.HelperRenamesWithoutNoReplace"});
+    ASSERT_TRUE(helper.waitForFinished(120000));
+    const QByteArray said = helper.readAll();
+    EXPECT_EQ(helper.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("[  PASSED  ] 1 test.") && !said.contains("SKIPPED ]")) << said.toStdString();
+}
+
+TEST(LinkRuleOperations, HelperRenamesWithoutNoReplace)
+{
+    if (qEnvironmentVariable("ZV_HELPER_NOREPLACE").isEmpty())
+        GTEST_SKIP() << "started only by ARenameThatMustNotReplaceWorksWhereNoReplaceIsRefused";
+    ASSERT_TRUE(RefuseSystemCallFlags(SYS_renameat2, 4, RENAME_NOREPLACE, EINVAL));
+    QTemporaryDir dir;
+    const auto path = [&](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
+    WriteFile(path("probe"), "x");
+    ASSERT_NE(::renameat2(AT_FDCWD, QFile::encodeName(path("probe")).constData(), AT_FDCWD,
+                          QFile::encodeName(path("probe2")).constData(), RENAME_NOREPLACE), 0);
+    ASSERT_EQ(errno, EINVAL) << "the refusal is in place";
+
+    WriteFile(path("Favorites.fav"), "pacman\r\n");
+    EXPECT_EQ(RenameUnderLinkRule(path("Favorites.fav"), path("Arcade.fav"), false), 0);
+    EXPECT_FALSE(QFileInfo::exists(path("Favorites.fav")));
+    EXPECT_EQ(ReadOrMissing(path("Arcade.fav")), "pacman\r\n");
+
+    WriteFile(path("Shooters.fav"), "galaga\r\n");
+    EXPECT_EQ(RenameUnderLinkRule(path("Shooters.fav"), path("Arcade.fav"), false), EEXIST) << "never over another profile";
+    EXPECT_EQ(ReadOrMissing(path("Shooters.fav")), "galaga\r\n");
+    EXPECT_EQ(ReadOrMissing(path("Arcade.fav")), "pacman\r\n");
+
+    ASSERT_TRUE(QFile::link(path("Arcade.fav"), path("own.lnk")));
+    EXPECT_EQ(RenameUnderLinkRule(path("own.lnk"), path("moved.lnk"), false), 0);
+    EXPECT_TRUE(QFileInfo(path("moved.lnk")).isSymLink()) << "a link is renamed as a link";
+    EXPECT_FALSE(QFileInfo(path("own.lnk")).isSymLink());
+
+    EXPECT_EQ(RenameUnderLinkRule(path("Arcade.fav"), path("Arcade.fav"), false), EEXIST);
+    EXPECT_EQ(ReadOrMissing(path("Arcade.fav")), "pacman\r\n");
+
+    if (geteuid() == 0) {
+        // Another user's link to a folder of root's, in a folder anyone may write to.
+        QTemporaryDir roots;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+        ASSERT_TRUE(QFile::link(roots.path(), path("profiles")));
+        ASSERT_TRUE(GiveLinkTo(path("profiles"), LinkRuleOtherUser));
+        EXPECT_EQ(RenameUnderLinkRule(path("Shooters.fav"), path("profiles/Shooters.fav"), false), EPERM);
+        EXPECT_TRUE(QDir(roots.path()).isEmpty());
+        EXPECT_EQ(ReadOrMissing(path("Shooters.fav")), "galaga\r\n");
     }
 }

@@ -74,6 +74,35 @@ struct QuietRunner : ProcessRunner {
 
 }   // namespace
 
+// A list output the link rule refuses (as root: another user's link in a folder anyone may write
+// to, leading to a list of its own) is no output: the run does not start and counts as failed,
+// told with why, in a batch or alone; what the link leads to keeps its bytes.
+TEST(ProcessRunner, ARefusedOutputFileIsAFailedRun)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's links";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString others = dir.filePath("others.xml"), output = dir.filePath("mame.xml");
+    WriteFile(others, "<mame/>\n");
+    ASSERT_TRUE(QFile::link(others, output));
+    ASSERT_EQ(::lchown(QFile::encodeName(others).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(output).constData(), 65534, 65534), 0);
+    ProcessCommand command;
+    command.Program = QStringLiteral("/bin/echo");
+    command.Arguments = {QStringLiteral("<mame/>")};
+    command.OutputFile = output;
+    for (const bool batch : {true, false}) {
+        SCOPED_TRACE(batch ? "in a batch" : "alone");
+        QuietRunner runner;
+        EXPECT_EQ(batch ? ProcessBatch::RunAndWait(runner, command) : runner.RunProcess(command, true), ProcessStartFailed);
+        ASSERT_EQ(runner.failures.size(), 1);
+        EXPECT_TRUE(runner.failures[0].contains("another user could have put there")) << runner.failures[0].toStdString();
+        EXPECT_EQ(ReadFile(others), "<mame/>\n");
+        EXPECT_TRUE(QFileInfo(output).isSymLink());
+    }
+}
+
 TEST(ProcessRunner, ExitCodesAndStartFailures)
 {
     QTemporaryDir dir;

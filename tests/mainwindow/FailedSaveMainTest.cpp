@@ -217,4 +217,21 @@ TEST(FailedSaveMain, ALinkRefusedAtTheStartIsToldThereWithWhyAndNotAgainAtTheClo
     for (qsizetype i = 1; i < answers.texts.size(); ++i)
         EXPECT_FALSE(answers.texts[i].contains(QDir::toNativeSeparators(GetMainIniFile()))) << answers.texts[i].toStdString();
     EXPECT_EQ(ReadFile(roots.filePath("main.ini")), mainText);
+
+    // The link gone, the same file failing at a later close for another reason is told, with it.
+    ASSERT_TRUE(QFile::remove(GetMainIniFile()));
+    WriteFile(GetMainIniFile(), mainText);
+    const qsizetype before = answers.texts.size();
+    {
+        TFormMain main;
+        main.StartupInProgress = false;
+        AtomicWriteDataTargetForTests device("/dev/full");
+        main.FormCloseQuery();
+    }
+    ASSERT_GT(answers.texts.size(), before);
+    box = answers.texts.back();
+    box.remove('\r');
+    const qsizetype full = box.indexOf(QDir::toNativeSeparators(GetMainIniFile()) + "\n");
+    ASSERT_GE(full, 0) << box.toStdString();
+    EXPECT_TRUE(box.mid(full).section('\n', 1, 1).contains("No space left on device")) << box.toStdString();
 }

@@ -180,8 +180,9 @@ std::vector<Writer> Writers()
         {"a game file deleted by the file tools", [] { return ProgramFolder + QStringLiteral("deletes"); }, true, nullptr,
          [](const QString &file, QString &) { return DeleteGameFile(file + "/root.txt").Done; }},
         {"an emulator's list output", [] { return GamesListFolder(0, 1) + QStringLiteral("mame_listslots.zv.new"); }, false, "arcade",
-         [](const QString &file, QString &) {
+         [](const QString &file, QString &said) {
              ProcessRunner runner;
+             runner.ReportFailure = [&said](const QString &, const QString &, const QString &error) { said = error; };
              ProcessCommand command;
              command.Program = QStringLiteral("/bin/echo");
              command.Arguments = {QStringLiteral("<mame/>")};

@@ -121,67 +121,52 @@ TEST(Startup, ASecondStartDuringTheFirstSessionIsRefused)
     EXPECT_FALSE(QFile::exists(ini));
 }
 
-// What a kill left of the program's writes (hidden temporary files) goes at the next start: each
-// writer holds a lock on its file, so whatever no writer holds goes at once, and the file of a
-// copy still writing stays. Where the file system keeps no locks, a copy that holds the instance
-// lock and finds no other copy of the user's running removes the user's own at once, however
-// fresh; one that allows several instances, or finds another copy running, leaves the fresh ones
-// that a running copy may still be writing. Another user's stay either way.
-TEST(Startup, LeftoversOfAKilledRunGoAtOnceWhenTheCopyRunsAlone)
+// What a kill left of the program's writes (hidden temporary files of the writer's own form) goes
+// at the next start: each writer holds a lock on its file, so whatever no writer holds goes, and
+// the file of a copy still writing stays. Where the file system keeps no locks, only the old ones
+// go, as a fresh one may be a running copy's. Another user's stay, and so do the user's own files
+// that merely look like temporary ones, however old.
+TEST(Startup, OnlyTheWritersOwnLeftoversGoAtTheStart)
 {
-    const struct {
-        const char *what;
-        bool singleInstance, otherCopy;
-        bool freshGo;   // where the file system keeps no locks
-    } cases[] = {
-        {"alone in single-instance mode", true, false, true},
-        {"in single-instance mode beside a copy that allows several", true, true, false},
-        {"allowing several instances", false, false, false},
-    };
     const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
-    const QString lockName = QStringLiteral("ZorvaneLeftovers%1").arg(QCoreApplication::applicationPid());
     const bool asRoot = ::geteuid() == 0;   // only root can give a file to another user
     for (const bool locksKept : {true, false}) {
-        for (const auto &c : cases) {
-            SCOPED_TRACE(locksKept ? "locks kept" : "no locks kept");
-            QTemporaryDir dir;
-            ProgramFolderScope scope(dir.path() + "/");
-            const QStringList fresh = {".Zorvane.ini.tmp1z141z3", "ini_files/.lightmode.ini.tmpa",
-                                       "arcade/games/.creating_mame/.mame.zv.tmp9"};
-            const QString aged = "ini_files/.splash.ini.tmp5", othersFresh = ".zv_extras.ini.tmp7", written = ".favorites.txt.tmp3";
-            for (const QString &name : fresh + QStringList{aged, othersFresh, written})
-                WriteFile(ProgramFolder + name, "partial");
-            QFile agedFile(ProgramFolder + aged);
-            ASSERT_TRUE(agedFile.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(agedFile.setFileTime(old, QFileDevice::FileModificationTime));
-            if (asRoot) {
-                ASSERT_EQ(::chown(QFile::encodeName(ProgramFolder + othersFresh).constData(), 65534, 65534), 0);
-            }
-            const int writer = ::open(QFile::encodeName(ProgramFolder + written).constData(), O_RDONLY | O_CLOEXEC);
-            ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);   // a write still under way
-
-            RunningCopies copies(lockName);
-            std::unique_ptr<RunningCopies> other;
-            if (c.otherCopy)
-                other = std::make_unique<RunningCopies>(lockName);
-            {
-                std::unique_ptr<FileLocksUnkeptForTests> unkept;
-                if (!locksKept)
-                    unkept = std::make_unique<FileLocksUnkeptForTests>();
-                RemoveStartupLeftovers(c.singleInstance, copies);
-            }
-            for (const QString &name : fresh)
-                EXPECT_EQ(QFile::exists(ProgramFolder + name), !(locksKept || c.freshGo)) << c.what << ": " << name.toStdString();
-            EXPECT_FALSE(QFile::exists(ProgramFolder + aged)) << c.what << ": old enough for any copy";
-            if (locksKept) {
-                EXPECT_TRUE(QFile::exists(ProgramFolder + written)) << c.what << ": its writer holds it";
-            }
-            if (asRoot) {
-                EXPECT_TRUE(QFile::exists(ProgramFolder + othersFresh)) << c.what << ": another user's";
-            }
-            ::close(writer);
-            QFile::remove(copies.LockFilePath());
+        SCOPED_TRACE(locksKept ? "locks kept" : "no locks kept");
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + "/");
+        const QStringList fresh = {".Zorvane.ini.zvwrite-0", "ini_files/.lightmode.ini.zvwrite-15",
+                                   "arcade/games/.creating_mame/.mame.zv.zvwrite-1z141z3"};
+        const QStringList users = {".backup.tmp7", "roms/.notes.txt.tmp2", "roms/sub/.pacman.zip.tmpz"};
+        const QString aged = "ini_files/.splash.ini.zvwrite-5", othersFresh = ".zv_extras.ini.zvwrite-7",
+                      written = ".favorites.txt.zvwrite-3";
+        for (const QString &name : fresh + users + QStringList{aged, othersFresh, written})
+            WriteFile(ProgramFolder + name, "partial");
+        for (const QString &name : users + QStringList{aged}) {
+            QFile file(ProgramFolder + name);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
         }
+        if (asRoot) {
+            ASSERT_EQ(::chown(QFile::encodeName(ProgramFolder + othersFresh).constData(), 65534, 65534), 0);
+        }
+        const int writer = ::open(QFile::encodeName(ProgramFolder + written).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);   // a write still under way
+        {
+            std::unique_ptr<FileLocksUnkeptForTests> unkept;
+            if (!locksKept)
+                unkept = std::make_unique<FileLocksUnkeptForTests>();
+            RemoveStartupLeftovers();
+        }
+        for (const QString &name : fresh)
+            EXPECT_EQ(QFile::exists(ProgramFolder + name), !locksKept) << name.toStdString();
+        for (const QString &name : users)
+            EXPECT_TRUE(QFile::exists(ProgramFolder + name)) << name.toStdString() << ": the user's own";
+        EXPECT_FALSE(QFile::exists(ProgramFolder + aged)) << "old enough for any copy";
+        EXPECT_TRUE(QFile::exists(ProgramFolder + written)) << "its writer may still be at work";
+        if (asRoot) {
+            EXPECT_TRUE(QFile::exists(ProgramFolder + othersFresh)) << "another user's";
+        }
+        ::close(writer);
     }
 }
 

@@ -1,0 +1,313 @@
+#include "core/LinkRuleOperations.h"
+
+#include "core/FileStreams.h"
+#include "core/RefusedLinkWrites.h"
+#include "platform/PlatformServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QMutex checkedHookLock;
+std::function<void(const QString &)> checkedHook;   // guarded by checkedHookLock
+}   // namespace
+
+int OpenRetrying(const char *path, int flags, mode_t mode)
+{
+    int fd;
+    do
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int OpenAtRetrying(int dir, const char *name, int flags, mode_t mode)
+{
+    int fd;
+    do
+        fd = ::openat(dir, name, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+void RunCheckedHook(const QString &realPath)
+{
+    std::function<void(const QString &)> hook;
+    {
+        QMutexLocker lock(&checkedHookLock);
+        hook = checkedHook;
+    }
+    if (hook)
+        hook(realPath);
+}
+
+CheckedFolder OpenCheckedFolder(const QString &realPath, const QString &existingRealPath, bool makeFolders)
+{
+    CheckedFolder out;
+    QStringList parts = realPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) {
+        out.error = EISDIR;
+        return out;
+    }
+    out.leaf = QFile::encodeName(parts.takeLast());
+    const qsizetype existingDepth = existingRealPath.split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
+    int fd = OpenRetrying("/", O_PATH | O_DIRECTORY);
+    if (fd < 0) {
+        out.error = errno;
+        return out;
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QByteArray part = QFile::encodeName(parts[i]);
+        int next = OpenAtRetrying(fd, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW);
+        if (next < 0 && errno == ENOENT && makeFolders) {
+            if (::mkdirat(fd, part.constData(), 0777) == 0 || errno == EEXIST)
+                next = OpenAtRetrying(fd, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW);
+        }
+        const int code = errno;
+        ::close(fd);
+        if (next < 0) {
+            if (code == ELOOP || code == ENOTDIR)
+                out.notOwn = true;
+            else
+                out.error = code;
+            return out;
+        }
+        fd = next;
+        struct stat st;
+        if (makeFolders && i + 1 > existingDepth && (::fstat(fd, &st) != 0 || st.st_uid != geteuid())) {
+            ::close(fd);
+            out.notOwn = true;
+            return out;
+        }
+    }
+    out.fd = fd;
+    return out;
+}
+
+// The folder holding the path's last name, reached under the link rule: the name itself is not
+
+namespace {
+
+// followed. On a refusal `refusedLink` names the link, or is empty when the folders changed after
+// the check.
+struct RuleFolder {
+    CheckedFolder folder;
+    QString realPath;   // of the last name
+    bool refused = false;
+    QString refusedLink;
+};
+
+RuleFolder OpenFolderUnderLinkRule(const QString &path)
+{
+    RuleFolder out;
+    const QFileInfo info(QDir::cleanPath(path));
+    const QString name = info.fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+        out.folder.error = EINVAL;
+        return out;
+    }
+    const LinkRulePath folder = ResolveUnderLinkRule(info.absolutePath());
+    if (folder.RealPath.isEmpty()) {
+        out.refused = !folder.RefusedLink.isEmpty();
+        out.refusedLink = folder.RefusedLink;
+        out.folder.error = out.refused ? EPERM : ENOENT;
+        return out;
+    }
+    out.realPath = folder.RealPath == QLatin1String("/") ? u'/' + name : folder.RealPath + u'/' + name;
+    RunCheckedHook(out.realPath);
+    out.folder = OpenCheckedFolder(out.realPath, out.realPath, false);
+    if (out.folder.notOwn) {
+        out.refused = true;
+        out.folder.error = EPERM;
+    }
+    return out;
+}
+
+// renameat2 with RENAME_NOREPLACE: 0 or the system's error number. Where the file system does not
+// know it (NFS and sshfs answer EINVAL), a file gets a second name by a hard link, which never
+// replaces what is there, and then loses its first one; a folder has no such way and stays.
+int RenameWithoutReplacing(int fromFolder, const QByteArray &from, int toFolder, const QByteArray &to)
+{
+    if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int code = errno;
+    if (code != EINVAL && code != ENOSYS && code != EOPNOTSUPP)
+        return code;
+    struct stat st;
+    if (::fstatat(fromFolder, from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return code;
+    // Without AT_SYMLINK_FOLLOW a link is linked as the link itself.
+    if (::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) != 0)
+        return errno;
+    if (::unlinkat(fromFolder, from.constData(), 0) != 0) {
+        const int unlinked = errno;
+        ::unlinkat(toFolder, to.constData(), 0);   // never two names where one was renamed
+        return unlinked;
+    }
+    return 0;
+}
+
+// A refused change (`link`: the link that does not count, or empty when the folders changed after
+// the check): noted for the user, the system's error number for the caller.
+int NoteRefusal(const QString &fileName, const QString &link)
+{
+    NoteRefusedLink(fileName, RefusedLinkReason(fileName, link));
+    return EPERM;
+}
+
+// Whether the link rule reaches `path`: 0, or EPERM with the refusal noted by `fileName`.
+int NoteRefusalOnTheWay(const QString &fileName, const QString &path)
+{
+    const LinkRulePath resolved = ResolveUnderLinkRule(path);
+    return resolved.RefusedLink.isEmpty() ? 0 : NoteRefusal(fileName, resolved.RefusedLink);
+}
+}   // namespace
+
+FileWriteResult RemoveFileUnderLinkRule(const QString &fileName)
+{
+    FileWriteResult result;
+    const RuleFolder opened = OpenFolderUnderLinkRule(fileName);
+    int code = opened.refused ? NoteRefusal(fileName, opened.refusedLink) : opened.folder.error;
+    if (opened.folder.fd >= 0) {
+        code = ::unlinkat(opened.folder.fd, opened.folder.leaf.constData(), 0) == 0 ? 0 : errno;
+        ::close(opened.folder.fd);
+    }
+    result.ok = code == 0;
+    result.linkRefused = opened.refused;
+    result.errorCode = code;
+    if (code != 0)
+        result.errorText = QStringLiteral("Cannot delete file \"%1\". %2")
+                               .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
+                                    opened.refused ? RefusedLinkReason(fileName, opened.refusedLink) : SysErrorMessageW(code));
+    return result;
+}
+
+int RenameUnderLinkRule(const QString &source, const QString &target, bool replace)
+{
+    const RuleFolder from = OpenFolderUnderLinkRule(source);
+    const RuleFolder to = OpenFolderUnderLinkRule(target);
+    int code = from.refused    ? NoteRefusal(source, from.refusedLink)
+               : to.refused    ? NoteRefusal(target, to.refusedLink)
+               : from.folder.error ? from.folder.error
+                                   : to.folder.error;
+    if (code == 0 && replace
+        && ::renameat(from.folder.fd, from.folder.leaf.constData(), to.folder.fd, to.folder.leaf.constData()) != 0)
+        code = errno;
+    if (code == 0 && !replace)
+        code = RenameWithoutReplacing(from.folder.fd, from.folder.leaf, to.folder.fd, to.folder.leaf);
+    for (const int fd : {from.folder.fd, to.folder.fd})
+        if (fd >= 0)
+            ::close(fd);
+    return code;
+}
+
+bool RemoveFolderUnderLinkRule(const QString &folder)
+{
+    const RuleFolder opened = OpenFolderUnderLinkRule(QDir::cleanPath(folder));
+    if (opened.refused)
+        NoteRefusal(folder, opened.refusedLink);
+    if (opened.folder.fd < 0)
+        return opened.folder.error == ENOENT;
+    const int parent = opened.folder.fd;
+    const char *name = opened.folder.leaf.constData();
+    bool gone = false;
+    struct stat st;
+    if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        gone = errno == ENOENT;
+    } else if (!S_ISDIR(st.st_mode)) {
+        gone = ::unlinkat(parent, name, 0) == 0;   // a link in its place goes as a link
+    } else if (const int inner = OpenAtRetrying(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW); inner >= 0) {
+        EmptyFolderAt(inner);
+        ::close(inner);
+        gone = ::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
+    }
+    ::close(parent);
+    return gone;
+}
+
+int CheckFolderUnderLinkRule(const QString &fileName)
+{
+    return NoteRefusalOnTheWay(fileName, QFileInfo(QDir::cleanPath(fileName)).absolutePath());
+}
+
+// One change of the folder's own name (made or removed) inside the folder that holds it, reached
+// under the link rule: 0 or the system's error number.
+static int ChangeFolderNameUnderLinkRule(const QString &folder, int (*change)(int parent, const char *name))
+{
+    const RuleFolder opened = OpenFolderUnderLinkRule(folder);
+    int code = opened.refused ? NoteRefusal(folder, opened.refusedLink) : opened.folder.error;
+    if (opened.folder.fd >= 0) {
+        code = change(opened.folder.fd, opened.folder.leaf.constData()) == 0 ? 0 : errno;
+        ::close(opened.folder.fd);
+    }
+    return code;
+}
+
+int RemoveEmptyFolderUnderLinkRule(const QString &folder)
+{
+    return ChangeFolderNameUnderLinkRule(folder, [](int parent, const char *name) { return ::unlinkat(parent, name, AT_REMOVEDIR); });
+}
+
+int MakeFolderUnderLinkRule(const QString &folder)
+{
+    return ChangeFolderNameUnderLinkRule(folder, [](int parent, const char *name) { return ::mkdirat(parent, name, 0777); });
+}
+
+bool MakeFoldersUnderLinkRule(const QString &folder)
+{
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (QFileInfo(path).isDir())
+        return NoteRefusalOnTheWay(path, path) == 0;
+    const QString parent = QFileInfo(path).path();
+    if (parent == path || !MakeFoldersUnderLinkRule(parent))
+        return false;
+    const int made = MakeFolderUnderLinkRule(path);
+    return made == 0 || (made == EEXIST && QFileInfo(path).isDir());
+}
+
+int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode)
+{
+    const QString named = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const LinkRulePath path = ResolveUnderLinkRule(named);
+    if (path.RealPath.isEmpty())
+        return path.RefusedLink.isEmpty() ? -ELOOP : -NoteRefusal(named, path.RefusedLink);
+    RunCheckedHook(path.RealPath);
+    // Past the check, a refusal means the folders changed after it: no link to name.
+    const CheckedFolder folder = OpenCheckedFolder(path.RealPath, path.ExistingRealPath, false);
+    if (folder.fd < 0)
+        return folder.notOwn ? -NoteRefusal(named, QString()) : -folder.error;
+    const int fd = OpenAtRetrying(folder.fd, folder.leaf.constData(), flags | O_NOFOLLOW, mode);
+    const int code = errno;
+    ::close(folder.fd);
+    if (fd < 0)
+        return code == ELOOP ? -NoteRefusal(named, QString()) : -code;
+    return fd;
+}
+
+QString LinkRuleRefusal(const QString &fileName)
+{
+    const LinkRulePath path = ResolveUnderLinkRule(fileName);
+    return path.RefusedLink.isEmpty() ? QString() : RefusedLinkReason(fileName, path.RefusedLink);
+}
+
+FileWriteCheckedForTests::FileWriteCheckedForTests(std::function<void(const QString &)> hook)
+{
+    QMutexLocker lock(&checkedHookLock);
+    checkedHook = std::move(hook);
+}
+
+FileWriteCheckedForTests::~FileWriteCheckedForTests()
+{
+    QMutexLocker lock(&checkedHookLock);
+    checkedHook = nullptr;
+}

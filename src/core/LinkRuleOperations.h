@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+#include <sys/types.h>
+
+// The outcome of one whole-file write (or removal).
+struct FileWriteResult {
+    bool ok = false;
+    bool diskFull = false;
+    bool notUsersOwn = false;   // a write or removal of the user's own file found it was not
+    bool linkRefused = false;   // a link on the way does not count: nothing was written or removed
+    bool readOnly = false;      // the same, for a file whose owner has no write right
+    int errorCode = 0;   // the system's error number of a failure
+    QString errorText;
+    explicit operator bool() const { return ok; }
+};
+
+// ---- The link rule for every other change of a file -------------------------------------------
+// Each goes through the folders its check judged (opened from "/" without following a link), and
+// none follows a link in the place of the file or folder it changes: that link itself is what is
+// removed, renamed or replaced. Where a link on the way does not count, nothing is done, the
+// result says so (linkRefused, or the error number EPERM) and the user is told once.
+
+// Removes a file (a link: the link), e.g. a list's file, a journal or a game file.
+FileWriteResult RemoveFileUnderLinkRule(const QString &fileName);
+// Renames a file or folder in one step, an existing file at the target replaced unless `replace`
+// is false (then EEXIST): 0 or the system's error number (EXDEV between file systems, EPERM for a
+// link that does not count).
+int RenameUnderLinkRule(const QString &source, const QString &target, bool replace = true);
+// Removes a folder with everything in it, nothing below it followed (a link in it or in its place
+// goes as a link) and nothing on another file system entered; true when it is gone.
+bool RemoveFolderUnderLinkRule(const QString &folder);
+// Removes one empty folder by its name in the folder that was judged: 0 or the system's error
+// number (ENOTEMPTY for a folder with something in it, ENOTDIR for a link in its place, which
+// stays; EPERM for a link on the way that does not count, noted for the user).
+int RemoveEmptyFolderUnderLinkRule(const QString &folder);
+// Whether the folder that holds the file is reached under the link rule: 0, or EPERM with the
+// refusal noted by the file's name (a copy asks before it makes its partial file beside it).
+int CheckFolderUnderLinkRule(const QString &fileName);
+// Makes one folder (its parent must be there): 0 or the system's error number.
+int MakeFolderUnderLinkRule(const QString &folder);
+// Makes the folder and every missing folder above it, each as MakeFolderUnderLinkRule does; true
+// when it is there.
+bool MakeFoldersUnderLinkRule(const QString &folder);
+// Opens (and with O_CREAT makes, mode given) the file the path names, through the links on its
+// way that count, its own included, as AtomicFileWriter does: a link put in the file's place after
+// the check is refused. The descriptor (O_CLOEXEC), or -errno.
+int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode = 0666);
+// Why the link rule refuses a write of the file now: a sentence that names the link; empty when
+// it does not.
+QString LinkRuleRefusal(const QString &fileName);
+
+// While one of these lives, every write or removal calls it with the file's real path right after
+// its check and before anything is opened or made, so that tests can change the folders in between.
+class FileWriteCheckedForTests {
+public:
+    explicit FileWriteCheckedForTests(std::function<void(const QString &realPath)> hook);
+    ~FileWriteCheckedForTests();
+    FileWriteCheckedForTests(const FileWriteCheckedForTests &) = delete;
+    FileWriteCheckedForTests &operator=(const FileWriteCheckedForTests &) = delete;
+};
+
+// ---- For the writers of core: the checked folders they share ---------------------------------
+
+// open(2) and openat(2) with O_CLOEXEC, retried on EINTR.
+int OpenRetrying(const char *path, int flags, mode_t mode = 0);
+int OpenAtRetrying(int dir, const char *name, int flags, mode_t mode = 0);
+// Calls the hook of a living FileWriteCheckedForTests, if any.
+void RunCheckedHook(const QString &realPath);
+
+// The folder of a checked real path, opened component by component from "/" without following
+// a link: a link or a file where the check saw a folder (or nothing) means the tree changed since,
+// and a folder that was not there at the check must be the user's.
+struct CheckedFolder {
+    int fd = -1;
+    QByteArray leaf;   // the file's name inside it
+    int error = 0;
+    bool notOwn = false;   // changed since the check (or, for a user's own file, not the user's)
+};
+
+
+CheckedFolder OpenCheckedFolder(const QString &realPath, const QString &existingRealPath, bool makeFolders);

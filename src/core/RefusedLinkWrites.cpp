@@ -1,0 +1,114 @@
+#include "core/RefusedLinkWrites.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+
+namespace {
+QString FileKey(const QString &fileName) { return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()); }
+
+// Every refusal of the link rule met, by file and reason, in the order met, and whether the user
+// was told of it; a refusal told is not told again.
+struct Refusal {
+    QString File;   // the file's cleaned absolute path
+    QString Reason;
+    bool Told = false;
+};
+QMutex refusedLock;
+QList<Refusal> refusals;                 // guarded by refusedLock
+// For each file whose last failure was a refusal, that refusal's place in `refusals`: a failure for
+// another reason since (a full disk) takes the file out, so that it is told as any failure.
+QHash<QString, qsizetype> lastRefusal;   // guarded by refusedLock
+std::function<void()> refusedListener;   // guarded by refusedLock
+
+// The file's last failure when it was a refusal; nullptr otherwise. The caller holds the lock.
+Refusal *LastRefusalOf(const QString &fileName)
+{
+    const auto it = lastRefusal.constFind(FileKey(fileName));
+    return it == lastRefusal.cend() ? nullptr : &refusals[*it];
+}
+
+}   // namespace
+
+QString RefusedLinkReason(const QString &fileName, const QString &link)
+{
+    if (link.isEmpty())
+        return QStringLiteral("Its folder changed while it was written (a link may have been put in its way), so nothing was "
+                              "written through it.");
+    if (FileKey(link) == FileKey(fileName))
+        return QStringLiteral("It is a link that another user could have put there, so the program does not go through it.");
+    return QStringLiteral("It lies behind the link \"%1\", which another user could have put there, so the program does not "
+                          "go through it.")
+        .arg(QDir::toNativeSeparators(link));
+}
+
+void NoteRefusedLink(const QString &fileName, const QString &reason)
+{
+    // The listener is called under the lock, so that once it is replaced no call of the old one
+    // is still under way.
+    QMutexLocker lock(&refusedLock);
+    const QString key = FileKey(fileName);
+    for (qsizetype i = 0; i < refusals.size(); ++i)
+        if (refusals[i].File == key && refusals[i].Reason == reason) {
+            lastRefusal.insert(key, i);
+            return;
+        }
+    refusals.append({key, reason, false});
+    lastRefusal.insert(key, refusals.size() - 1);
+    if (refusedListener)
+        refusedListener();
+}
+
+void NoteFailedOtherwise(const QString &fileName)
+{
+    QMutexLocker lock(&refusedLock);
+    lastRefusal.remove(FileKey(fileName));
+}
+
+QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites()
+{
+    QMutexLocker lock(&refusedLock);
+    QList<RefusedLinkWrite> untold;
+    for (Refusal &refusal : refusals) {
+        if (!refusal.Told)
+            untold.append({refusal.File, refusal.Reason});
+        refusal.Told = true;
+    }
+    return untold;
+}
+
+void RefusedLinkWriteTold(const QString &fileName)
+{
+    QMutexLocker lock(&refusedLock);
+    if (Refusal *refusal = LastRefusalOf(fileName))
+        refusal->Told = true;
+}
+
+bool WasRefusedLinkWriteTold(const QString &fileName)
+{
+    QMutexLocker lock(&refusedLock);
+    const Refusal *refusal = LastRefusalOf(fileName);
+    return refusal && refusal->Told;
+}
+
+QStringList FilesNotToldOf(QStringList files)
+{
+    files.removeIf(WasRefusedLinkWriteTold);
+    for (const QString &file : std::as_const(files))
+        RefusedLinkWriteTold(file);
+    return files;
+}
+
+QString RefusedLinkWriteReason(const QString &fileName)
+{
+    QMutexLocker lock(&refusedLock);
+    const Refusal *refusal = LastRefusalOf(fileName);
+    return refusal ? refusal->Reason : QString();
+}
+
+void SetRefusedLinkWriteListener(std::function<void()> listener)
+{
+    QMutexLocker lock(&refusedLock);
+    refusedListener = std::move(listener);
+}

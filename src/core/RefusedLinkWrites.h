@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Each file whose write or removal the link rule refused, once for each file and reason for the
+// life of the process, with the sentence that says why; the window layer shows them. Paths are kept as the program named
+// them, cleaned and absolute.
+struct RefusedLinkWrite {
+    QString File;
+    QString Reason;
+};
+// The refusals no one told the user of yet; they count as told from now on.
+QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites();
+// The functions below ask about a file's last failure: only when that was a refusal. A failure for
+// another reason since (a full disk) is told as any failure, even where a refusal was told before.
+// A caller told the user of a failed write of this file in its own message (with the writer's
+// reason): the refusal that was its last failure is not told again.
+void RefusedLinkWriteTold(const QString &fileName);
+// Whether the file's last failure was a refusal already told.
+bool WasRefusedLinkWriteTold(const QString &fileName);
+// The files of a message about failed writes, those whose last failure was a refusal told already
+// left out; the rest count as told from now on (the message tells them).
+QStringList FilesNotToldOf(QStringList files);
+// Why the link rule refused this file at its last failure (empty when that was no refusal).
+QString RefusedLinkWriteReason(const QString &fileName);
+// Called (on the thread that met it, and under the registry's lock: it must not call the functions
+// above) whenever a refusal of a file not refused before for that reason is noted.
+void SetRefusedLinkWriteListener(std::function<void()> listener);
+
+// Notes a refusal of the file's write or removal, with the sentence that says why, and calls the
+// listener when the file was not refused for that reason before.
+void NoteRefusedLink(const QString &fileName, const QString &reason);
+// Notes that a write or removal of the file failed for another reason than the link rule.
+void NoteFailedOtherwise(const QString &fileName);
+// The sentence for a refusal through `link` (empty: the folders changed after the check).
+QString RefusedLinkReason(const QString &fileName, const QString &link);
