@@ -19,6 +19,7 @@
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/NightModeSwitch.h"
 #include "appearance/ProgramStyle.h"
+#include "appearance/ThemeSettings.h"
 #include "ui/nightmode/uNightMode.h"
 #include "ui/preferences/uPreferences.h"
 #include "appearance/ThemeState.h"
@@ -214,7 +215,13 @@ void AskMameOptionFoldersAhead()
 
 void RemoveStartupLeftovers()
 {
-    RemoveLeftoverTemporaryFiles(ProgramFolder, 3);
+    // Only where the program writes its own files: the program folder's own files and the folders
+    // it makes for them, never the user's folders kept beside them (roms, pictures ...).
+    RemoveLeftoverTemporaryFiles(ProgramFolder, 0);
+    for (const QString &folder : {GetArcadeFolder(), GetConsoleComputerFolder(), GetIniFilesFolder(), GetFavoritesFolder(),
+                                  GetCmdlineFolder(), GetNightModeFolder(), ProgramFolder + QStringLiteral("resources/"),
+                                  ProgramFolder + QStringLiteral("temp/"), ProgramFolder + QStringLiteral("partial_copies/")})
+        RemoveLeftoverTemporaryFiles(folder, 2);
 }
 
 quint8 ReadUltraHD4KMode()

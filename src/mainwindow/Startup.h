@@ -28,9 +28,9 @@ bool CheckAlreadyRunning(const QString &mainIniFile, const QString &lockName,
                          std::unique_ptr<SingleInstanceLock> &lock, bool showMessage = true);
 
 // Temporary files of writes that a crash or a kill cut short are of no further use: the writer's
-// own (by their name form, see WriterTemporaryFiles.h) in the program folder go once no writer
-// holds them; where the file system keeps no locks, once they are old enough that no running
-// copy can still be writing them.
+// own (by their name form, see WriterTemporaryFiles.h) in the program folder and the folders it
+// makes there for its files go once no writer holds them; where the file system keeps no locks,
+// once they are old enough that no running copy can still be writing them.
 void RemoveStartupLeftovers();
 
 // The start value of the large-screen mode for a screen of the given size: 0 below 3840x2160,

@@ -136,7 +136,9 @@ TEST(Startup, OnlyTheWritersOwnLeftoversGoAtTheStart)
         ProgramFolderScope scope(dir.path() + "/");
         const QStringList fresh = {".Zorvane.ini.zvwrite-0", "ini_files/.lightmode.ini.zvwrite-15",
                                    "arcade/games/.creating_mame/.mame.zv.zvwrite-1z141z3"};
-        const QStringList users = {".backup.tmp7", "roms/.notes.txt.tmp2", "roms/sub/.pacman.zip.tmpz"};
+        // The user's own files, and what looks like the writer's in folders the program writes nothing in.
+        const QStringList users = {".backup.tmp7", "roms/.notes.txt.tmp2", "roms/sub/.pacman.zip.tmpz",
+                                   "snap/.pacman.png.zvwrite-2"};
         const QString aged = "ini_files/.splash.ini.zvwrite-5", othersFresh = ".zv_extras.ini.zvwrite-7",
                       written = ".favorites.txt.zvwrite-3";
         for (const QString &name : fresh + users + QStringList{aged, othersFresh, written})
