@@ -514,19 +514,15 @@ void RemovePrivateFolder(int base, const char *name, int heldLock)
     if (::fstat(folder, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0700)
         lock = -1;
     else if (lock < 0) {
-        // A folder whose maker was stopped before it made its lock gets one here; that maker, if
-        // it still runs, then finds the lock made and makes itself another folder. Where locks are
-        // not kept, a running copy's folder cannot be told from a left-over: it stays.
-        bool made = false;
+        // Its maker makes the lock file right after the folder, before anything else: a folder
+        // without one is either a maker's stopped before it (empty, and removed only while it
+        // is) or none of the program's, which stays whole. Where locks are not kept, a running
+        // copy's folder cannot be told from a left-over: it stays.
         lock = ::openat(folder, PrivateFolderLockName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (lock < 0 && errno == ENOENT) {
-            lock = ::openat(folder, PrivateFolderLockName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-            made = lock >= 0;
-        }
-        const int locked = lock < 0 ? 0 : TryLockFile(lock);
-        if (lock >= 0 && (locked != 0 || !LockStillStands(lock))) {
-            if (made && locked != EWOULDBLOCK)
-                ::unlinkat(folder, PrivateFolderLockName, 0);   // its maker's own to make
+        if (lock < 0) {
+            if (errno == ENOENT)
+                ::unlinkat(base, name, AT_REMOVEDIR);
+        } else if (TryLockFile(lock) != 0 || !LockStillStands(lock)) {
             ::close(lock);
             lock = -1;
         }

@@ -719,8 +719,8 @@ TEST(PlatformServices, HelperKeepsItsPrivateFolder)
 // Without a home each copy keeps Qt's files in a private folder of its own under /tmp, which a
 // kill leaves behind; the next start removes such left-overs of the user's, and only those: not
 // the folder of a copy still running, nor another user's, nor one the program did not make (0755),
-// nor a link named like one, and nothing a left-over's links lead to. A folder of a copy stopped
-// before it held its lock goes too.
+// nor a link named like one, and nothing a left-over's links lead to. The empty folder of a copy
+// stopped before it made its lock goes too; one with things in it and no lock was never a copy's.
 TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
 {
     QProcess killed, running;
@@ -739,7 +739,9 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
     const QString notMade = MadeLikeAPrivateFolder();    // one of the user's own making
     const QString linked = MadeLikeAPrivateFolder();     // becomes a link to a private folder of the user's
     ASSERT_FALSE(stopped.isEmpty() || notMade.isEmpty() || linked.isEmpty());
-    WriteFile(stopped + "/config/QtProject.conf", "[FileDialog]\n");
+    const QString unlocked = MadeLikeAPrivateFolder();   // the user's, with no lock, as a copy's never is once used
+    ASSERT_FALSE(unlocked.isEmpty());
+    WriteFile(unlocked + "/notes.txt", "mine\n");
     WriteFile(notMade + "/notes.txt", "mine\n");
     ::chmod(QFile::encodeName(notMade).constData(), 0755);
     QTemporaryDir linkedTo;
@@ -778,6 +780,7 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
     EXPECT_FALSE(QFileInfo::exists(own)) << "the next start's own folder goes at its end";
     EXPECT_FALSE(QFileInfo::exists(left)) << "the killed copy's folder goes at the next start";
     EXPECT_FALSE(QFileInfo::exists(stopped)) << "so does one whose copy was stopped before its lock";
+    EXPECT_EQ(ReadFile(unlocked + "/notes.txt"), "mine\n") << "a folder with no lock but things in it was never a copy's";
     EXPECT_EQ(ReadFile(kept + "/config/QtProject.conf"), "[FileDialog]\n") << "a running copy's folder stays";
     EXPECT_EQ(ReadFile(outside.path() + "/keep.txt"), "kept\n") << "no link of the left-over is followed";
     EXPECT_EQ(ReadFile(notMade + "/notes.txt"), "mine\n") << "a folder the program did not make stays";
@@ -789,7 +792,7 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
 
     running.kill();
     running.waitForFinished(30000);
-    for (const QString &folder : {kept, notMade, others})
+    for (const QString &folder : {kept, notMade, unlocked, others})
         if (!folder.isEmpty())
             QDir(folder).removeRecursively();
     QFile::remove(linked);
