@@ -21,20 +21,6 @@ QString InstanceLockFolder()
     return folder + u'/';
 }
 
-// A lock of the whole file held by the open file itself (not by the process), so that it is
-// changed from shared to exclusive and back in one step, and no other descriptor of this process
-// takes it away by closing.
-bool SetCopiesLock(int fd, short type, bool wait)
-{
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) != 0)
-        if (errno != EINTR)
-            return false;
-    return true;
-}
-
 }   // namespace
 
 SingleInstanceLock::SingleInstanceLock(const QString &mutexName)
@@ -53,34 +39,6 @@ bool SingleInstanceLock::TryAcquire()
 bool SingleInstanceLock::IsHeld() const
 {
     return lock_->isLocked();
-}
-
-RunningCopies::RunningCopies(const QString &mutexName) : path_(InstanceLockFolder() + mutexName + QLatin1String(".copies"))
-{
-    fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    // Another copy holds the lock alone only for a moment: the join waits for it.
-    if (fd_ >= 0 && !SetCopiesLock(fd_, F_RDLCK, true)) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-}
-
-RunningCopies::~RunningCopies()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-bool RunningCopies::WhileAlone(const std::function<void()> &work)
-{
-    // Asked again from inside, the lock would be shared again before the outer work ended.
-    if (fd_ < 0 || alone_ || !SetCopiesLock(fd_, F_WRLCK, false))
-        return false;
-    alone_ = true;
-    work();
-    alone_ = false;
-    SetCopiesLock(fd_, F_RDLCK, true);
-    return true;
 }
 
 FolderInUseLock::FolderInUseLock(const QString &folder) : folder_(folder)

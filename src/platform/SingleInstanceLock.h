@@ -3,7 +3,6 @@
 #include <QLockFile>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 // The one-instance check: a lock file named after the mutex ("Zorvane") in the user's runtime
@@ -21,28 +20,6 @@ public:
 private:
     QString path_;
     std::unique_ptr<QLockFile> lock_;
-};
-
-// The copies of the program the user runs, whatever their single-instance setting: each holds a
-// shared lock on one file beside the one-instance lock ("Zorvane.copies") from its start to its
-// end. A copy that can make its lock the only one knows that no other copy of the user's runs.
-class RunningCopies {
-public:
-    explicit RunningCopies(const QString &mutexName);   // joins the running copies
-    ~RunningCopies();
-    RunningCopies(const RunningCopies &) = delete;
-    RunningCopies &operator=(const RunningCopies &) = delete;
-
-    // Runs `work` only while no other copy runs, and no copy can start meanwhile (a start waits
-    // until `work` has ended); false, without running it, when another copy runs or the lock file
-    // cannot be used.
-    bool WhileAlone(const std::function<void()> &work);
-    QString LockFilePath() const { return path_; }
-
-private:
-    QString path_;
-    int fd_ = -1;
-    bool alone_ = false;
 };
 
 // A running copy's hold on a folder it works in (the games list folder while a list is made and

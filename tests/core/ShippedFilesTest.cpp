@@ -157,19 +157,13 @@ TEST(ShippedFiles, DocumentsSayWhereMameOptionsAndRomFoldersAreChanged)
     }
 }
 
-// The quick guide's account of what the program writes outside its folder names the lock files of
+// The quick guide's account of what the program writes outside its folder names the lock file of
 // a running copy and the file the desktop's opener writes its errors to.
 TEST(ShippedFiles, TheQuickGuideNamesWhatARunWritesOutsideTheProgramFolder)
 {
     const QString flat = ShippedDocument("zv-quick-setup-quide.txt").simplified();
     const QString lock = QFileInfo(SingleInstanceLock(QStringLiteral("Zorvane")).LockFilePath()).fileName();
-    QString copies;
-    {
-        const RunningCopies running(QStringLiteral("ZorvaneGuide"));
-        copies = QFileInfo(running.LockFilePath()).fileName().replace(QLatin1String("ZorvaneGuide"), QLatin1String("Zorvane"));
-        QFile::remove(running.LockFilePath());
-    }
-    for (const QString &name : {lock, copies, QStringLiteral("/tmp/zv-opener-*")})
+    for (const QString &name : {lock, QStringLiteral("/tmp/zv-opener-*")})
         EXPECT_TRUE(flat.contains(name)) << name.toStdString();
     EXPECT_TRUE(flat.contains(QLatin1String("(also at the very first start)")));
 }

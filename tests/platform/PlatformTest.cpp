@@ -211,29 +211,6 @@ TEST(PlatformServices, SingleInstanceLockRefusesASecondHolder)
     EXPECT_TRUE(again.TryAcquire()) << "released when the holder ends";
 }
 
-// Every copy joins the running copies, whatever its single-instance setting; work meant for a copy
-// that runs alone runs only while no other copy has joined, and never twice at once.
-TEST(PlatformServices, RunningCopiesKnowWhetherAnotherCopyRuns)
-{
-    const QString name = "ZorvaneTest-" + QUuid::createUuid().toString(QUuid::Id128);
-    RunningCopies first(name);
-    int ran = 0;
-    EXPECT_TRUE(first.WhileAlone([&] { ++ran; })) << "alone";
-    {
-        RunningCopies second(name);
-        EXPECT_FALSE(first.WhileAlone([&] { ++ran; })) << "another copy runs";
-        EXPECT_FALSE(second.WhileAlone([&] { ++ran; }));
-    }
-    EXPECT_EQ(ran, 1);
-    EXPECT_TRUE(first.WhileAlone([&] {
-        ++ran;
-        EXPECT_FALSE(first.WhileAlone([&] { ++ran; })) << "it is not asked again from inside";
-    }));
-    EXPECT_EQ(ran, 2);
-    EXPECT_TRUE(first.WhileAlone([&] { ++ran; })) << "alone again once the other copy has ended";
-    QFile::remove(first.LockFilePath());
-}
-
 // A folder held by one copy is refused to every other hold (another copy's, or a second one in the
 // same copy) until the holder lets go, and a program started while it was held does not keep it.
 TEST(PlatformServices, AFolderInUseIsHeldByOneHolderAlone)
