@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <functional>
@@ -43,6 +44,27 @@ struct FolderChooserParts {
     {
         Dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     }
+};
+
+// Calls back each time the chooser's tree has painted its rows (what a click then answers).
+class FolderChooserTreePainted : public QObject {
+public:
+    FolderChooserTreePainted(const FolderChooserParts &chooser, std::function<void()> then)
+        : QObject(chooser.Dialog), then_(std::move(then))
+    {
+        chooser.Tree->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, then_);   // once the tree has noted what it painted
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
 };
 
 class FolderChooserShown : public QObject {

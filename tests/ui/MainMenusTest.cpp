@@ -823,9 +823,10 @@ TEST(MainMenus, FolderChooserKeepsWhatTheUserTypedOrPicked)
              return a;
          }},
         {"typed no folder, then a click on the row the tree stayed at", b + QStringLiteral("x"),
-         [&b](const FolderChooserParts &chooser) {
-             chooser.Click(chooser.Model->index(b));
-             return b;
+         [](const FolderChooserParts &chooser) {
+             const QModelIndex stayed = chooser.Tree->currentIndex();
+             chooser.Click(stayed);
+             return chooser.Model->filePath(stayed);
          }},
         {"typed, then a key in the tree", b,
          [&b](const FolderChooserParts &chooser) {
@@ -836,16 +837,20 @@ TEST(MainMenus, FolderChooserKeepsWhatTheUserTypedOrPicked)
     };
     for (const Case &c : cases) {
         RememberChooserFolder(root + QStringLiteral("/home"));
-        bool listed = false;
-        bool sorted = false;
         bool stepped = false;
         QString boxAfterListing, labelAfterListing, picked, boxAfterPick, labelAfterPick;
-        QObject context;
         FolderChooserShown shown([&](const FolderChooserParts &chooser) {
             chooser.Type(c.typed);
-            // Once the root's folders have come in and are sorted: the user's next step, then OK.
+            // Once the root's folders have come in and are sorted, the tree has followed a typed
+            // folder and painted: the user's next step, then OK.
             const auto step = [&, chooser] {
-                if (!listed || !sorted || stepped)
+                const QModelIndex at = chooser.Model->index(root);
+                QStringList rows;
+                for (int row = 0; row < chooser.Model->rowCount(at); ++row)
+                    rows << chooser.Model->index(row, 0, at).data().toString();
+                const QString folder = QDir::cleanPath(c.typed);
+                const bool followed = !QFileInfo(folder).isDir() || chooser.Tree->currentIndex() == chooser.Model->index(folder);
+                if (rows != QStringList({"a", "b", "home", "z"}) || !followed || stepped)
                     return;
                 stepped = true;
                 QTimer::singleShot(0, chooser.Dialog, [&, chooser] {
@@ -861,20 +866,16 @@ TEST(MainMenus, FolderChooserKeepsWhatTheUserTypedOrPicked)
                     chooser.PressOk();
                 });
             };
-            QObject::connect(chooser.Model, &QFileSystemModel::directoryLoaded, &context, [&, step](const QString &folder) {
-                listed = listed || QDir::cleanPath(folder) == root;
-                step();
-            });
-            QObject::connect(chooser.Model, &QFileSystemModel::layoutChanged, &context, [&, step] {
-                sorted = listed;
-                step();
-            });
+            new FolderChooserTreePainted(chooser, step);
+            QObject::connect(chooser.Model, &QFileSystemModel::directoryLoaded, chooser.Dialog, step);
+            QObject::connect(chooser.Model, &QFileSystemModel::layoutChanged, chooser.Dialog, step);
+            QObject::connect(chooser.Tree->selectionModel(), &QItemSelectionModel::currentChanged, chooser.Dialog, step);
             QTimer::singleShot(30000, chooser.Dialog, &QDialog::reject);   // a listing that never comes
         });
         QString path;
         bool sub = false;
         const bool chosen = SelectDirectoryDialog(QStringLiteral("Folder"), false, path, root, sub);
-        ASSERT_TRUE(stepped) << c.why << ": the root's folders never came in";
+        ASSERT_TRUE(stepped) << c.why << ": the root's folders never came in, or the tree never followed";
         const QString typedFolder = QDir::cleanPath(c.typed);
         EXPECT_EQ(boxAfterListing, c.typed) << c.why << ": the listing changed what the user typed";
         EXPECT_EQ(labelAfterListing, QFileInfo(typedFolder).isDir() ? typedFolder : QString()) << c.why;
@@ -956,4 +957,89 @@ TEST(MainMenus, FolderChooserRowsStayWhereTheyWereShown)
     EXPECT_EQ(pointerRowAfterSort, pointerRowShownAt) << pointerRow.toStdString() << " moved from under the pointer";
     EXPECT_TRUE(chosen);
     EXPECT_EQ(path, clickedRow);
+}
+
+// Typing a path into the folder chooser touches the tree only once the typing pauses: no row is
+// chosen and no folder opened for each key (each lays the tree out again, seconds a key on a busy
+// machine); then the tree follows what the box shows, once, and a row picked during the pause
+// stays picked. The rows are cheap to lay out and paint: one height for all, one icon made once
+// for every row, and a folder that changes all the time is not listed again on each change.
+TEST(MainMenus, FolderChooserFollowsTheTypingOncePaused)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/root");
+    const QString deep = root + QStringLiteral("/a/ab/abc/abcd");   // every step of the way a folder
+    for (const QString &folder : {deep, root + QStringLiteral("/a/aa"), root + QStringLiteral("/home"), root + QStringLiteral("/z")})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    HomeScope scope(root + QStringLiteral("/home"));
+    const QString z = root + QStringLiteral("/z");
+    const struct {
+        const char *why;
+        bool pickAtOnce;   // the user clicks a row right after typing
+        QString answer;
+    } cases[] = {
+        {"a whole path typed", false, deep},
+        {"typed, then a row picked before the pause ended", true, z},
+    };
+    for (const auto &c : cases) {
+        RememberChooserFolder(root + QStringLiteral("/home"));
+        int currentChanges = 0, opened = 0, changesWhileTyping = -1, openedWhileTyping = -1;
+        QString boxAfterTyping, currentAtEnd;
+        bool typing = false, uniformRows = false, watching = true, iconsOfItsOwn = false, oneIconForEveryRow = false;
+        QObject context;
+        FolderChooserShown shown([&](const FolderChooserParts &chooser) {
+            const auto end = [&, chooser] {
+                currentAtEnd = chooser.Model->filePath(chooser.Tree->currentIndex());
+                const auto *icons = dynamic_cast<const FolderChooserIcons *>(chooser.Model->iconProvider());
+                iconsOfItsOwn = icons != nullptr;
+                oneIconForEveryRow = icons != nullptr;
+                for (QModelIndex row = chooser.Tree->indexAt(QPoint(0, 0)); icons && row.isValid(); row = chooser.Tree->indexBelow(row))
+                    oneIconForEveryRow = oneIconForEveryRow
+                                         && row.data(Qt::DecorationRole).value<QIcon>().cacheKey()
+                                                == icons->icon(QAbstractFileIconProvider::Folder).cacheKey();
+                chooser.PressOk();
+            };
+            QObject::connect(chooser.Tree->selectionModel(), &QItemSelectionModel::currentChanged, &context,
+                             [&, chooser, end](const QModelIndex &now) {
+                                 ++currentChanges;
+                                 if (!c.pickAtOnce && chooser.Model->filePath(now) == deep)
+                                     QTimer::singleShot(0, chooser.Dialog, end);
+                             });
+            QObject::connect(chooser.Tree, &QTreeView::expanded, &context, [&opened] { ++opened; });
+            uniformRows = chooser.Tree->uniformRowHeights();
+            watching = !chooser.Model->testOption(QFileSystemModel::DontWatchForChanges);
+            // Once the tree has painted: the typing, and the click right after it, in one go.
+            new FolderChooserTreePainted(chooser, [&, chooser, end] {
+                if (std::exchange(typing, true))
+                    return;
+                const int changesBefore = currentChanges, openedBefore = opened;
+                chooser.Type(deep);
+                changesWhileTyping = currentChanges - changesBefore;
+                openedWhileTyping = opened - openedBefore;
+                boxAfterTyping = chooser.Path->text();
+                if (c.pickAtOnce) {
+                    const QModelIndex row = chooser.Model->index(z);   // shown, listed or not
+                    chooser.Tree->viewport()->repaint();
+                    chooser.Click(row);
+                    // Timers run in the order they fall due: this one well after the pause.
+                    QTimer::singleShot(30 * 300, chooser.Dialog, end);
+                }
+            });
+            QTimer::singleShot(30000, chooser.Dialog, &QDialog::reject);   // a listing that never comes
+        });
+        QString path;
+        bool sub = false;
+        const bool chosen = SelectDirectoryDialog(QStringLiteral("Folder"), false, path, root, sub);
+        EXPECT_EQ(boxAfterTyping, deep) << c.why;
+        EXPECT_EQ(changesWhileTyping, 0) << c.why << ": the tree moved for keys of a typing that had not paused";
+        EXPECT_EQ(openedWhileTyping, 0) << c.why << ": folders opened for keys of a typing that had not paused";
+        EXPECT_EQ(currentChanges, 1) << c.why << ": the tree moved more than once";
+        EXPECT_EQ(currentAtEnd, c.answer) << c.why;
+        EXPECT_TRUE(chosen) << c.why;
+        EXPECT_EQ(path, c.answer) << c.why;
+        EXPECT_TRUE(uniformRows) << c.why << ": every row is measured for each layout";
+        EXPECT_FALSE(watching) << c.why << ": a folder that changes all the time is listed again and again";
+        EXPECT_TRUE(iconsOfItsOwn) << c.why << ": the rows' icons are looked up in the theme";
+        EXPECT_TRUE(oneIconForEveryRow) << c.why;
+    }
 }

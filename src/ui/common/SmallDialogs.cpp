@@ -34,6 +34,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -201,6 +202,9 @@ protected:
 private:
     BusyCursor busy_;
 };
+
+// How long the typing in the folder chooser's path box pauses before the tree follows it.
+constexpr int FolderChooserFollowPause = 300;   // ms
 
 // The folder chooser's tree lists its folders in the background while the user already reads,
 // clicks and scrolls it: rows come in and are sorted where the user looks. What the user saw holds:
@@ -544,10 +548,13 @@ QString OpenFileDialog(int kind, const QString &title, const QString &ownFilter,
     return path;
 }
 
+FolderChooserIcons::FolderChooserIcons() : folder_(QApplication::style()->standardIcon(QStyle::SP_DirIcon)) {}
+
 bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &path, const QString &rootFolder,
                            bool &includeSubFolders)
 {
     ChooserBusySign busy;
+    FolderChooserIcons icons;   // outlives the tree's model, which asks it from its own thread
     QDialog dialog;
     dialog.setObjectName(QStringLiteral("FormSelectDirectory"));
     dialog.setWindowTitle(QStringLiteral("Browse for Folder"));
@@ -561,10 +568,16 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     labelTitle->setTextFormat(Qt::PlainText);
     layout->addWidget(labelTitle);
     auto *model = new QFileSystemModel(&dialog);
+    model->setIconProvider(&icons);
+    // What the tree shows is listed as each folder opens; a folder that changes all the time
+    // (/tmp) would otherwise be listed again on every change.
+    model->setOption(QFileSystemModel::DontWatchForChanges);
     model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     model->setRootPath(rootFolder.isEmpty() ? QDir::rootPath() : rootFolder);
     auto *tree = new FolderChooserTree;
     tree->setObjectName(QStringLiteral("ShellTree"));
+    // One height for every row: the tree lays out a folder of thousands without measuring each.
+    tree->setUniformRowHeights(true);
     tree->setModel(model);
     for (int column = 1; column < model->columnCount(); ++column)
         tree->hideColumn(column);
@@ -610,12 +623,19 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
     // The label names it, nothing while the box names none.
     QObject::connect(typed, &QLineEdit::textChanged, selected, [selected, answer] { selected->setText(answer()); });
     tree->Picked = [typed, model](const QModelIndex &folder) { typed->setText(model->filePath(folder)); };
-    QObject::connect(typed, &QLineEdit::textEdited, tree, [tree, model, typedFolder, inside] {
+    // The tree follows once the typing pauses: following opens the folders on the way and lays the
+    // tree out again, too slow on a busy machine to do for every key. It follows what the box shows
+    // then, which a pick in the tree meanwhile has already made the tree's row.
+    auto *follow = new QTimer(&dialog);
+    follow->setSingleShot(true);
+    follow->setInterval(FolderChooserFollowPause);
+    QObject::connect(typed, &QLineEdit::textEdited, follow, qOverload<>(&QTimer::start));
+    QObject::connect(follow, &QTimer::timeout, tree, [tree, model, typedFolder, inside] {
         const QString folder = typedFolder();
         if (folder.isEmpty() || !QFileInfo(folder).isDir() || !inside(folder))
             return;
         const QModelIndex index = model->index(folder);
-        if (index.isValid()) {
+        if (index.isValid() && index != tree->currentIndex()) {
             tree->setCurrentIndex(index);
             tree->scrollTo(index);
         }

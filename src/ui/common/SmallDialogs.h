@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAbstractFileIconProvider>
 #include <QDialog>
+#include <QFileInfo>
+#include <QIcon>
 #include <QList>
 #include <QString>
 
@@ -47,6 +50,25 @@ QString SaveFileDialog(int kind, const QString &title, const QString &folder, co
 // question; the chosen path goes into the edit (when given) by mode.
 QString OpenFileDialog(int kind, const QString &title, const QString &ownFilter, const QString &folder, bool open,
                        int editMode = 0, QLineEdit *edit = nullptr);
+// The folder chooser's icons: its tree shows folders only, each with one icon made once. Neither
+// the icon theme nor the type database is asked about every row, as the model's own provider does
+// for each row the tree lays out and for each entry of every folder listed, again whenever one
+// changes.
+class FolderChooserIcons : public QAbstractFileIconProvider {
+public:
+    FolderChooserIcons();
+    QIcon icon(IconType) const override { return folder_; }
+    QIcon icon(const QFileInfo &) const override { return folder_; }
+    // Never empty: with an empty type the model at times never shows a folder it has listed.
+    QString type(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+    }
+
+private:
+    const QIcon folder_;
+};
+
 // The folder chooser, optionally with "Include Sub-Folders". True on OK with the folder its path
 // box shows (cleaned, no trailing "/") and the check's state.
 bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &path, const QString &rootFolder,
