@@ -411,7 +411,7 @@ void CheckLayoutDimensionsKeepTheirPlace()
         // Placed once the window manager has framed it.
         ASSERT_TRUE(WaitFor([&] { return Stacking().contains(dimensions.winId()) && dimensions.frameGeometry() != dimensions.geometry(); }))
             << "the window was not framed";
-        EXPECT_TRUE(WaitFor([&] { return dimensions.frameGeometry().topLeft() == QPoint(815, 396); }, 5000))
+        EXPECT_TRUE(WaitFor([&] { return dimensions.frameGeometry().topLeft() == QPoint(815, 396); }))
             << "the frame is at " << dimensions.frameGeometry().x() << "," << dimensions.frameGeometry().y()
             << ", the client area at " << dimensions.geometry().x() << "," << dimensions.geometry().y();
         dimensions.close();

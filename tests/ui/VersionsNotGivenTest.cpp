@@ -104,7 +104,6 @@ void SetModified(const QString &path, const QDateTime &when)
 // right version, build and date, and the setup window that is open takes it as it comes.
 TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItComes)
 {
-    const AskTimeLimitScope limits(1200, 5000);
     const QList<VersionPath> paths = {
         {"the setup's detection and Ok", ArcadeSystemMame,
          [](const StandInEmulator &mame) {
@@ -130,6 +129,7 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
              if (answer == VersionAnswer::Late) {
                  EXPECT_EQ(w.Arcade_versioninfo->placeholderText(), "Not known yet");
                  EXPECT_EQ(w.Copy().date[ArcadeSystemMame], -1);
+                 mame.Release();
              }
              if (answered)
                  EXPECT_TRUE(ChildProcessChecks::WaitFor([&w] { return w.Copy().mameBuild == "0.251"; }));
@@ -205,6 +205,7 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
          {VersionAnswer::Late, VersionAnswer::Never, VersionAnswer::FailsAtOnce, VersionAnswer::NoVersionLine}) {
         for (const VersionPath &path : paths) {
             SCOPED_TRACE(std::string(path.what) + ", " + VersionAnswerName(answer));
+            const AskTimeLimitScope limits = AskTimeLimitsFor(answer, 1200, 5000);
             QTemporaryDir dir;
             const ProgramFolderScope program(dir.path() + "/program/");
             WriteFile(GetEmulatorsIniFile(),
@@ -212,9 +213,10 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
             const StandInEmulator emulator(dir.path(), "emulator", answer);
             MessageBoxAnswers boxes;
             path.first(emulator);
-            if (answer == VersionAnswer::Late && !path.opensBeforeTheLateAnswer)
+            if (answer == VersionAnswer::Late && !path.opensBeforeTheLateAnswer) {
+                emulator.Release();
                 EXPECT_TRUE(ChildProcessChecks::WaitFor([&emulator] { return !EmulatorAnswerIsLate(emulator.Launcher); }));
-            else if (answer == VersionAnswer::Never)
+            } else if (answer == VersionAnswer::Never)
                 EXPECT_TRUE(ChildProcessChecks::WaitFor([&emulator] { return EmulatorGaveNoAnswer(emulator.Launcher); }));
             else
                 emulator.Mend();
@@ -230,7 +232,6 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
 // old file while it asks the new one.
 TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
 {
-    const AskTimeLimitScope limits(1000, 3500);
     struct Way {
         const char *what;
         int entry;
@@ -252,6 +253,7 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
          {VersionAnswer::Late, VersionAnswer::Never, VersionAnswer::FailsAtOnce, VersionAnswer::NoVersionLine}) {
         for (const Way &way : ways) {
             SCOPED_TRACE(std::string(way.what) + ", " + VersionAnswerName(answer));
+            const AskTimeLimitScope limits = AskTimeLimitsFor(answer, 1000, 3500);
             const QString dir = dirs.emplace_back().path();
             const ProgramFolderScope program(dir + "/program/");
             const bool mame = way.entry >= AlterMameEntry1 || way.entry == ArcadeSystemMame;
@@ -266,7 +268,7 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
             if (!keys[4].isEmpty())
                 ini += keys[4].toUtf8() + "=0.250\r\n";
             WriteFile(GetEmulatorsIniFile(), ini + "[DICE]\r\nemu_FileName=" + old.toUtf8() + "\r\n");
-            const StandInEmulator emulator(dir, "emulator", answer, 2000);
+            const StandInEmulator emulator(dir, "emulator", answer);
             SetModified(emulator.Launcher, way.sameDate ? oldDate : oldDate.addDays(10));
             if (answer == VersionAnswer::Never)
                 silent << emulator.Launcher;
@@ -294,15 +296,16 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
                 EXPECT_EQ(e.date, -1) << when;
             };
             if (way.how == Way::Selected) {
+                // Sampled at the first events the window runs: those of the question's wait.
                 bool sampled = false;
                 QString whileAsked;
-                QTimer::singleShot(300, &w, [&] {
+                QTimer::singleShot(0, &w, [&] {
                     sampled = true;
                     whileAsked = shown->text();
                 });
                 w.SelectExecutable(emulator.Launcher);
                 if (answer == VersionAnswer::Late || answer == VersionAnswer::Never) {
-                    EXPECT_TRUE(sampled) << "the question held the window past its limit";
+                    EXPECT_TRUE(sampled) << "the window did not wait for the question with its events running";
                     EXPECT_EQ(whileAsked, "") << "the old file's version beside the new name";
                 }
             } else {
@@ -318,8 +321,9 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
                 EXPECT_EQ(shown->placeholderText(), "Not known yet");
                 QTest::keyClick(edit, Qt::Key_Return);   // the edit is left: the new file is asked
             }
-            if (answer != VersionAnswer::Late)
-                nothingOfTheOldFile("asked");
+            nothingOfTheOldFile("asked");
+            if (answer == VersionAnswer::Late)
+                emulator.Release();
 
             const QString version = (mame ? "MAME v0.251 " : "Supermodel: A Sega Model 3 Arcade Emulator v0.3a-WIP ")
                 + DateText(emulator.Launcher);
