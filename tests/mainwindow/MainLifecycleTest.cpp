@@ -146,7 +146,7 @@ TEST(MainLifecycle, AStartWithASilentMameScriptAsksItOnce)
         const char *what;
         QByteArray body;
     } cases[] = {
-        {"sleeps past the limit", "sleep 600 &\necho $! > \"$D/game.pid\"\nsleep 30\n"},
+        {"sleeps past the limit", "sleep 600 &\necho $! > \"$D/game.pid\"\nsleep 600\n"},
         {"never answers", "sleep 600 &\necho $! > \"$D/game.pid\"\nwait\n"},
     };
     const AskTimeLimitScope limits(1500, 4000);
@@ -465,7 +465,11 @@ TEST(MainLifecycle, ClosingTheWindowDuringACreationEndsItAndCloses)
         WriteFile(GamesListFolder(0, ArcadeSystemMame) + name, "old " + name.toUtf8() + "\r\n");
     const QMap<QString, QByteArray> before = Snapshot(GamesListFolder(0, ArcadeSystemMame));
     SetEmulatorAskTimeLimit(1500);
-    const auto usualLimit = qScopeGuard([] { SetEmulatorAskTimeLimit(0); });
+    SetListOutputIdleLimit(600000);   // far beyond the whole test: only the close may end the run
+    const auto usualLimit = qScopeGuard([] {
+        SetEmulatorAskTimeLimit(0);
+        SetListOutputIdleLimit(0);
+    });
     MessageBoxAnswers answers;
     TFormMain main;
     main.StartupInProgress = false;
@@ -485,7 +489,7 @@ TEST(MainLifecycle, ClosingTheWindowDuringACreationEndsItAndCloses)
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(main.CreateArcadeGamesListFor(ArcadeSystemMame, QString()));
-    EXPECT_LT(clock.elapsed(), 30000) << "ended by the close, not by the idle limit";
+    EXPECT_LT(clock.elapsed(), ListOutputIdleLimit()) << "ended by the close, not by the idle limit";
     EXPECT_TRUE(WaitFor([&main] { return !main.isVisible(); })) << "the window closed";
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(" | ").toStdString();
     EXPECT_EQ(Snapshot(GamesListFolder(0, ArcadeSystemMame)), before) << "the old list is whole, nothing beside it";
