@@ -647,7 +647,7 @@ TEST_F(MainConsoleTest, AGameLeftPlayingGetsItsSettingsBackOnceItEndsWithTheProg
     ASSERT_TRUE(RecordRun(prepared, token, nullptr));
     QProcess emulator;
     RunInGroupOfItsOwn(emulator, false, token);
-    emulator.start("sleep", {"60"});
+    emulator.start("sleep", {"600"});   // plays until the test ends it
     ASSERT_TRUE(emulator.waitForStarted());
     ConsoleSystemSettings saved;
     ResetSystemSettings(saved);

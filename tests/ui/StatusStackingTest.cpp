@@ -165,7 +165,7 @@ void ShowStatusWindowAsAnotherCopy()
         if (::read(STDIN_FILENO, &byte, 1) <= 0)
             loop.quit();
     });
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);   // the test ends it long before
     loop.exec();
 }
 
