@@ -67,6 +67,15 @@ QList<quint64> Stacking()
     return ids;
 }
 
+// The stacking as a message shows it, bottom first.
+std::string StackingText()
+{
+    QStringList ids;
+    for (const quint64 id : Stacking())
+        ids << QString::number(id);
+    return ids.join(' ').toStdString();
+}
+
 bool MarkedAbove(quint64 window)
 {
     return RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")})
@@ -75,7 +84,7 @@ bool MarkedAbove(quint64 window)
 
 // Waits (with events running) until the condition holds; false when it never does. The deadline
 // is long: a busy machine's window manager may take seconds to restack, and a pass ends early.
-bool WaitFor(const std::function<bool()> &condition, int ms = 30000)
+bool WaitFor(const std::function<bool()> &condition, int ms = 60000)
 {
     const QDeadlineTimer deadline(ms);
     while (!condition()) {
@@ -349,7 +358,9 @@ void CheckLayoutDimensionsStepDownForBoxes()
         return s.contains(upper) && s.contains(lower) && s.indexOf(upper) > s.indexOf(lower);
     };
     const auto onTop = [&] { return above(dimensionsId, main.winId()) && MarkedAbove(dimensionsId); };
-    ASSERT_TRUE(WaitFor(onTop)) << "the dimensions window shows on top";
+    ASSERT_TRUE(WaitFor(onTop)) << "the dimensions window shows on top: the main window " << main.winId() << ", it "
+                                << dimensionsId << (MarkedAbove(dimensionsId) ? " (marked above)" : " (not marked above)")
+                                << ", the stacking " << StackingText();
 
     QDialog manager(&main);
     manager.setWindowTitle(QStringLiteral("Icons Manager"));
