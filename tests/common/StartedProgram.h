@@ -30,8 +30,9 @@
 // Waits with events running until the window manager has done what the window waits on (the
 // window framed, and filling the screen's free area while maximised), no event posted to the
 // program is left and the window has kept its size and place for a few rounds of events; a minute
-// at most, which only a window manager that never does it takes. The rounds are short: what moves the window comes as events, and the window
-// manager's own steps are checked for by what they do, not waited out.
+// at most, which only a window manager that never does it takes. The rounds are short: what moves
+// the window comes as events, and the window manager's own steps are checked for by what they do,
+// not waited out.
 inline void SettleWindow(QWidget *window)
 {
     const auto placed = [window] {

@@ -216,10 +216,11 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
             if (answer == VersionAnswer::Late && !path.opensBeforeTheLateAnswer) {
                 emulator.Release();
                 EXPECT_TRUE(ChildProcessChecks::WaitFor([&emulator] { return !EmulatorAnswerIsLate(emulator.Launcher); }));
-            } else if (answer == VersionAnswer::Never)
+            } else if (answer == VersionAnswer::Never) {
                 EXPECT_TRUE(ChildProcessChecks::WaitFor([&emulator] { return EmulatorGaveNoAnswer(emulator.Launcher); }));
-            else
+            } else {
                 emulator.Mend();
+            }
             path.next(emulator, answer);
         }
     }
