@@ -75,7 +75,7 @@ ProfileCreateResult CreateNightModeProfile(const QString &folder, const QString 
         return result;
     }
     const QByteArray bytes = source.readAll();
-    QDir().mkpath(folder);
+    ForceFileFolder(target);
     QString error;
     if (!WriteFileAtomically(target, bytes, &error)) {
         result.outcome = ProfileCreateResult::CopyFailed;

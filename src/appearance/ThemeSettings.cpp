@@ -1,6 +1,7 @@
 #include "appearance/ThemeSettings.h"
 
 #include "core/SafeName.h"
+#include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "appearance/ThemeState.h"
@@ -339,7 +340,7 @@ ThemeSaveResult SaveSet(const std::vector<ThemeKey<Set>> &keys, const Set &set, 
 {
     if (IniFile::IsReadOnly(fileName))
         return {ThemeSaveResult::ReadOnly, QString()};
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    ForceFileFolder(fileName);
     // A fresh store replaces the whole file in one rename, so a failed write keeps the old file.
     if (!BuildIni(keys, set, fileName).UpdateFile())
         return {ThemeSaveResult::Failed,

@@ -131,11 +131,11 @@ ArcadeEmulatorsSaveResult SaveArcadeEmulatorsSetup(ArcadeEmulatorsCopy &edited, 
             hooks.ensureIni(e.file, entry);
         const qint32 date = hooks.fileDate ? hooks.fileDate(e.file) : e.date;
         // What the window already had of this very file (the same path, its date unchanged since)
-        // stays when the emulator gives no answer now, say while another question to it is still
-        // awaited; a version of the file the entry named before is none of this one's.
+        // is its answer: it is not asked again. A version of the file the entry named before is
+        // none of this one's.
         bool known = IsKnownStoredVersion(e.version, e.build ? *e.build : QString(), bool(e.build))
             && e.versionFile == e.file && e.date == date && date != -1;
-        if (hooks.detect) {
+        if (hooks.detect && !known) {
             const EmulatorVersionInfo info = hooks.detect(ArcadeEmulatorsCopy::SystemOf(entry), e.file, EmulatorWait::WithinLimit);
             if (info.Known) {
                 e.version = info.VersionText;
@@ -172,7 +172,7 @@ ArcadeEmulatorsSaveResult SaveArcadeEmulatorsSetup(ArcadeEmulatorsCopy &edited, 
         result.readOnly = true;
         return result;
     }
-    QFileInfo(iniFile).dir().mkpath(QStringLiteral("."));
+    ForceFileFolder(iniFile);
     result.written = ini.UpdateFile();
     return result;
 }

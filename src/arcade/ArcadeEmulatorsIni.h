@@ -61,12 +61,13 @@ struct ArcadeEmulatorsSaveResult {
 };
 
 // Ok of the emulators setup: entries (AlterMAME 1 and 2 included) whose executable exists and that
-// changed since the window opened are probed again (version, build, date) and their keys written.
-// A probe that gives no version (not answered in time, failed, no version in its answer) keeps what
-// the window had of that very file (a known version given for the same path, its date the file's);
-// without that, the version, date and build keys are left out and cleared in `edited`. Entries
-// without an existing executable have their keys deleted; unchanged entries keep their keys as
-// stored. The file is written only when something in it changed and it is not read-only.
+// changed since the window opened have their keys written. The version, build and date are what
+// the window has of that very file (a known version given for the same path, its date the file's);
+// without that the file is probed, and when the probe gives no version either (not answered in
+// time, failed, no version in its answer) the version, date and build keys are left out and
+// cleared in `edited`. Entries without an existing executable have their keys deleted; unchanged
+// entries keep their keys as stored. The file is written only when something in it changed and it
+// is not read-only.
 ArcadeEmulatorsSaveResult SaveArcadeEmulatorsSetup(ArcadeEmulatorsCopy &edited, const ArcadeEmulatorsCopy &original,
                                                   const QString &iniFile, const ArcadeEmulatorsSaveHooks &hooks = {});
 

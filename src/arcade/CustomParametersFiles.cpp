@@ -2,6 +2,7 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
+#include "core/FileServices.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
 #include "core/CommandLine.h"
@@ -74,7 +75,7 @@ bool SaveCustomParametersFile(const QString &path, const QString &text, QString 
             *error = QStringLiteral("Cannot write file \"%1\". The file is read-only.").arg(path);
         return false;
     }
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!ForceFileFolder(path)) {
         if (error)
             *error = QStringLiteral("Cannot create folder \"%1\".").arg(info.absolutePath());
         return false;

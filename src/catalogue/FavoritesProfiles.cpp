@@ -45,7 +45,7 @@ bool WriteLines(const QString &path, const QStringList &lines, QString *error = 
             *error = QStringLiteral("Cannot write file \"%1\". The file is read-only.").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    ForceFileFolder(path);
     QByteArray text;
     // A first entry that itself begins with U+FEFF would be read back as the file's byte-order
     // mark and lose it: a mark of the file's own goes first.
@@ -361,7 +361,7 @@ ProfileConversion ConvertFavoritesProfiles(const QString &arcadeFolder, const QS
         result.NothingFound = true;
         return result;
     }
-    QDir().mkpath(favoritesFolder);
+    ForceFolders(favoritesFolder);
     const QString target = AppendBackslash(favoritesFolder);
     for (const QString &name : arcade) {
         const QString to = target + BaseName(name) + QStringLiteral(".txt");

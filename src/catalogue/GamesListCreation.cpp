@@ -643,7 +643,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     if (hooks.StatusProgress)
         hooks.StatusProgress(0, 1);
     const QString folder = GamesListFolder(0, system);
-    QDir().mkpath(folder);
+    ForceFolders(folder);
     // The list folder is this copy's from before its staging folder is settled or made to the end
     // of the swap: another copy's start leaves both alone meanwhile, and no two copies make lists
     // there at once.
@@ -680,7 +680,7 @@ bool CreateMAMEGamesList(GamesListCreationContext &ctx, int system, QStringList 
     const QString detailsOutput = staging + key + u"_listdetails.txt"_s;
     if (!SettleEarlierSwap(ctx, system, staging, folder))
         return false;
-    QDir().mkpath(staging);
+    ForceFolders(staging);
     // Every build from 0.70 on lists its machines with -listxml, so that run starts before the
     // version is read, beside it; a build that needs other commands has it ended and removed.
     ProcessBatch batch(ctx.Runner);

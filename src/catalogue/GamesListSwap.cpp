@@ -535,8 +535,10 @@ StaleStagingReport RemoveStaleStagingFolders(int swapWaitMs)
             if (GamesListFolder(0, system) != folder)
                 continue;
             const QString key = ArcadeSystemKey(system, true);
+            // Only those that are there: a refused removal of a file that never was is no news to tell.
             for (const QString &output : {key + u"_listxml.xml"_s, key + u"_listinfo.txt"_s, key + u"_listdetails.txt"_s})
-                report.Handled += RemoveFileUnderLinkRule(folder + output).ok ? 1 : 0;
+                if (const QFileInfo file(folder + output); file.exists() || file.isSymLink())
+                    report.Handled += RemoveFileUnderLinkRule(folder + output).ok ? 1 : 0;
         }
     }
     return report;

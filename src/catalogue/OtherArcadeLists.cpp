@@ -5,6 +5,7 @@
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorProbe.h"
+#include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/ProcessRunner.h"
@@ -116,7 +117,7 @@ bool WriteNewList(const OtherArcadeListContext &ctx, int system, NewListFiles &f
     Message(ctx, u"Saving files and freeing memory."_s);
     files.Zv.WriteString(u"info_file"_s, u"description"_s, ArcadeSystemTitle(system) + u" Games List"_s);
     files.Zv.WriteString(u"info_file"_s, u"version"_s, version);
-    QDir().mkpath(GamesListFolder(0, 0));
+    ForceFileFolder(ListFile(system, ListKindGames));
     QString error;
     auto write = [&](int kind, const QByteArray &data) {
         if (WriteListFile(ListFile(system, kind), data, &error))
@@ -964,7 +965,7 @@ bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
     const bool fromOutput = system == ArcadeSystemDemul && !QFileInfo::exists(source);
     if (fromOutput) {
         source = ProgramFolder + u"temp/demul-listxml.xml"_s;
-        QDir().mkpath(ProgramFolder + u"temp"_s);
+        ForceFileFolder(source);
         RemoveFileUnderLinkRule(source);
         Message(ctx, u"Creating \""_s + QFileInfo(source).fileName() + u"\" file."_s);
         int code = ProcessStartFailed;
@@ -1171,7 +1172,7 @@ void ConvertSupermodelSource(const std::function<QString()> &askForFile,
         return;
     }
     const QString target = GetDatafileFolder() + u"SupermodelSEGAModel3_xml_NewFileFromSource.dat"_s;
-    QDir().mkpath(GetDatafileFolder());
+    ForceFileFolder(target);
     QString error;
     if (!WriteListFile(target, result.Datafile, &error)) {
         showMessage({ListCreationMessage::Error, u"Error"_s, u"File error."_s,

@@ -266,7 +266,7 @@ bool WriteTextLines(const QString &path, const QStringList &lines, QString *erro
             *error = QStringLiteral("Cannot write file \"%1\". The file is read-only.").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    ForceFileFolder(path);
     QByteArray text;
     for (const QString &line : lines) {
         text += line.toUtf8();

@@ -593,7 +593,7 @@ SoftwareListBuild WriteListFiles(const SoftwareListRun &run, const QString &list
                          const QByteArray &statusText, const QByteArray &romText, bool onUiThread)
 {
     const QString folder = run.StagingFolder.isEmpty() ? GamesListFolder(1, run.System) : StagedSoftwareListFolder(run.StagingFolder);
-    if (!QDir().mkpath(folder))
+    if (!ForceFolders(folder))
         return Failed(ListTitle(run, listName) + u"the folder "_s + folder + u" could not be made."_s);
     const QString stem = folder + listName;
     QString error;
@@ -676,7 +676,7 @@ SoftwareListOutcome CreateMultiCartridgeList(SoftwareListRun &run, const QString
                                                    u"The multi-slot list was not made."_s;
         return SoftwareListOutcome::Failed;
     }
-    QDir().mkpath(QFileInfo(target).path());
+    ForceFileFolder(target);
     QString error;
     if (!CommitFile(target, names, error)) {
         run.Problems += ListTitle(run, listName) + error;
@@ -713,7 +713,7 @@ bool SaveNameListFile(const QString &file, QStringList names)
     QByteArray text;
     for (const QString &n : std::as_const(names))
         text += n.toUtf8() + "\r\n";
-    QDir().mkpath(QFileInfo(file).path());
+    ForceFileFolder(file);
     return WriteListFile(file, text);
 }
 
@@ -1040,7 +1040,7 @@ void RunSoftwareListCreation(SoftwareListRun &run, int mode, QStringList names, 
     MakeSoftwareLists(run, names, prepared);
     const bool wasThere = QFileInfo::exists(requirementsFile);
     if (!requirements.IsEmpty() || wasThere) {
-        QDir().mkpath(QFileInfo(requirements.FileName()).path());
+        ForceFileFolder(requirements.FileName());
         if (!requirements.UpdateFile())
             run.Problems += u"File "_s + requirements.FileName() + u" could not be written."_s;
     }
@@ -1143,7 +1143,7 @@ FileWriteResult SaveSoftwareListAssignment(const std::vector<QStringList> &lists
             result.errorText = u"Cannot delete file \"%1\"."_s.arg(QDir::toNativeSeparators(file));
         return result;
     }
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    ForceFileFolder(file);
     return WriteFileAtomically(file, text);
 }
 

@@ -140,7 +140,7 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
     }
     if (run.StatusStart)
         run.StatusStart(system);
-    QDir().mkpath(folder);
+    ForceFolders(folder);
 
     // The files of the folders of every media kind the system takes. Folders of a medium it does
     // not take hold no games of its own (the settings file's reader leaves them out too).

@@ -2,6 +2,7 @@
 
 #include "catalogue/GameExtraData.h"
 #include "core/AtomicFileWriter.h"
+#include "core/FileServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,7 @@ bool SaveEditorExtraData(const std::vector<EditorGame> &games, const ExtraDataFi
         QByteArray text;
         for (const QString &line : lines)
             text += line.toUtf8() + "\r\n";
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        ForceFileFolder(path);
         if (!WriteFileAtomically(path, text, nullptr)) {
             ok = false;
             if (failed)

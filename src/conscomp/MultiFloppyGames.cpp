@@ -2,6 +2,7 @@
 
 #include "conscomp/EmulatorPreparation.h"
 #include "core/AtomicFileWriter.h"
+#include "core/FileServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,7 +200,7 @@ QStringList ReadFlipList(const QString &fileName)
 
 bool WriteFlipList(const QString &fileName, const QStringList &disks, QString *error)
 {
-    if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
+    if (!ForceFileFolder(fileName)) {
         if (error)
             *error = QStringLiteral("The folder could not be created.");
         return false;

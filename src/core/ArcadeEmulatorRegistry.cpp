@@ -328,7 +328,9 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath, Em
         } else {
             // Without a build there is no version: MAME did not answer (yet), its run failed or
             // it printed no version line.
-            info.Build = ParseMameBuild(exePath, wait).value_or(QString());
+            const std::optional<QString> build = ParseMameBuild(exePath, wait);
+            info.Build = build.value_or(QString());
+            info.Awaited = !build && !EmulatorGaveNoAnswer(exePath);
             if (!info.Build.isEmpty())
                 info.VersionText = withDate(WithVersion(ArcadeSystemTitle(system, true, exePath), info.Build));
         }
@@ -359,6 +361,7 @@ EmulatorVersionInfo DetectEmulatorVersion(int system, const QString &exePath, Em
         if (answer && answer->ExitCode != ProcessStartFailed && !answer->Output.isEmpty())
             info.VersionText = system == ArcadeSystemSupermodel ? ParseSupermodelVersion(answer->Output, dateText)
                                                                 : ParseDemulVersion(answer->Output);
+        info.Awaited = !answer && !EmulatorGaveNoAnswer(exePath);
         break;
     }
     default:

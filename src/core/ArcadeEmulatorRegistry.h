@@ -75,6 +75,8 @@ struct EmulatorVersionInfo {
     // has not answered (yet), its run failed or its answer held no version: nothing of it (an
     // empty version or build, "Unknown", the file's date) is stored, and it is asked again.
     bool Known = true;
+    // Asked and not answered yet: its answer is still to come (the window is told when it does).
+    bool Awaited = false;
     // Nothing asked, nothing known.
     static EmulatorVersionInfo NotKnown() { return {QString(), QString(), false}; }
 };

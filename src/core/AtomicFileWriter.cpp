@@ -863,3 +863,15 @@ QString WriteFailureReasons::ReasonFor(const QString &fileName) const
         reason = reasons_.value(ReasonKey(target));
     return reason;
 }
+
+// (Added for the game file tools; belongs with the link rule's other folder operations above.)
+int RemoveEmptyFolderUnderLinkRule(const QString &folder)
+{
+    const RuleFolder opened = OpenFolderUnderLinkRule(folder);
+    int code = opened.refused ? NoteRefusal(folder, opened.refusedLink) : opened.folder.error;
+    if (opened.folder.fd >= 0) {
+        code = ::unlinkat(opened.folder.fd, opened.folder.leaf.constData(), AT_REMOVEDIR) == 0 ? 0 : errno;
+        ::close(opened.folder.fd);
+    }
+    return code;
+}

@@ -223,3 +223,9 @@ public:
     AtomicWriteDataTargetForTests(const AtomicWriteDataTargetForTests &) = delete;
     AtomicWriteDataTargetForTests &operator=(const AtomicWriteDataTargetForTests &) = delete;
 };
+
+// (Added for the game file tools; belongs with the link rule's other folder operations above.)
+// Removes one empty folder by its name in the folder that was judged: 0 or the system's error
+// number (ENOTEMPTY for a folder with something in it, ENOTDIR for a link in its place, which
+// stays; EPERM for a link on the way that does not count, noted for the user).
+int RemoveEmptyFolderUnderLinkRule(const QString &folder);

@@ -110,8 +110,9 @@ QDeadlineTimer WaitEndsOf(const QuestionTable &table, const QuestionRun &run)
     return QDeadlineTimer(EmulatorAskTimeLimit(), Qt::PreciseTimer);
 }
 
-// Runs the question and reads its answer; the run ends within `limitMs` or as soon as it is no
-// longer wanted, and, answered, every process it left is ended with it.
+// Runs the question and reads its answer; the run ends within `limitMs` (or a shorter late-answer
+// limit set meanwhile, as a test does to end a run it holds) or as soon as it is no longer wanted,
+// and, answered, every process it left is ended with it.
 QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool> &cancelled, int limitMs,
                         EmulatorAnswer &answer)
 {
@@ -156,7 +157,7 @@ QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool
             endRun();
             return QuestionEnd::Ended;
         }
-        if (running.elapsed() >= limitMs) {
+        if (running.elapsed() >= qMin(limitMs, EmulatorLateAnswerLimit())) {
             endRun();
             return QuestionEnd::OutlastedLimit;
         }

@@ -26,7 +26,8 @@ inline constexpr int EmulatorAskTimeLimitMs = 10000;
 inline constexpr int EmulatorLateAnswerLimitMs = 120000;
 int EmulatorAskTimeLimit();
 int EmulatorLateAnswerLimit();
-// Tests set shorter ones; 0 restores the usual.
+// Tests set shorter ones (a shorter late-answer limit ends the questions under way past it too); 0
+// restores the usual.
 void SetEmulatorAskTimeLimit(int ms);
 void SetEmulatorLateAnswerLimit(int ms);
 // Whether this executable, the very file (its path, date and size), outlasted the late-answer limit

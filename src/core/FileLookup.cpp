@@ -45,31 +45,33 @@ qint64 FolderModified(const QString &folder)
     return qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
 }
 
-FolderListing ListFolder(const QString &folder, qint64 modified)
+FolderListing ListFolder(const QString &folder, qint64 modified, const FolderListingKeepAlive &keepAlive)
 {
     FolderListing listing;
     listing.modified = modified;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    QStringList names;
+    qsizetype entries = 0;
     while (it.hasNext()) {
         it.next();
-        names << it.fileName();
+        if (keepAlive && (++entries & 255) == 0)
+            keepAlive();
+        const QString name = it.fileName();
+        // Several names may differ only in case; the first in code-unit order wins, so the answer
+        // does not depend on the order the file system lists them in.
+        const QString folded = name.toCaseFolded();
+        const auto twin = listing.byFoldedName.find(folded);
+        if (twin == listing.byFoldedName.end())
+            listing.byFoldedName.insert(folded, name);
+        else if (name < *twin)
+            *twin = name;
         // The kinds come with the listing itself; only links are looked at further.
         const QFileInfo info = it.fileInfo();
         if (info.isDir()) {
             if (!info.isSymLink())
-                listing.subfolders.insert(it.fileName());
+                listing.subfolders.insert(name);
         } else if (info.isFile()) {
-            listing.files.insert(it.fileName());
+            listing.files.insert(name);
         }
-    }
-    // Several names may differ only in case; the first in code-unit order wins, so the answer
-    // does not depend on the order the file system lists them in.
-    names.sort(Qt::CaseSensitive);
-    for (const QString &name : names) {
-        const QString folded = name.toCaseFolded();
-        if (!listing.byFoldedName.contains(folded))
-            listing.byFoldedName.insert(folded, name);
     }
     return listing;
 }
@@ -84,7 +86,7 @@ QString JoinPath(const QString &folder, const QString &name)
 
 namespace {
 // The cached listing of a folder, listed anew when the folder changed; false when it is no folder.
-bool CachedListing(const QString &folder, FolderListing &out)
+bool CachedListing(const QString &folder, FolderListing &out, const FolderListingKeepAlive &keepAlive = {})
 {
     const QString folderPath = folder.isEmpty() ? QStringLiteral(".") : folder;
     const qint64 modified = FolderModified(folderPath);
@@ -96,7 +98,7 @@ bool CachedListing(const QString &folder, FolderListing &out)
     auto it = cache.folders.find(key);
     if (it == cache.folders.end() || it->modified != modified) {
         lock.unlock();   // list without holding the lock; a concurrent lister only repeats the work
-        FolderListing listing = ListFolder(folderPath, modified);
+        FolderListing listing = ListFolder(folderPath, modified, keepAlive);
         lock.relock();
         it = cache.folders.insert(key, std::move(listing));
     }
@@ -121,11 +123,11 @@ QString FindInFolder(const QString &folder, const QString &name)
     return JoinPath(folder, *hit);
 }
 
-FolderNames ListFolderNames(const QString &folder)
+FolderNames ListFolderNames(const QString &folder, const FolderListingKeepAlive &keepAlive)
 {
     FolderNames names;
     FolderListing listing;
-    if (!CachedListing(folder, listing))
+    if (!CachedListing(folder, listing, keepAlive))
         return names;
     names.Exists = true;
     names.ByFoldedName = std::move(listing.byFoldedName);

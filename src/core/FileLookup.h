@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 // The one lookup of names that other programs own (ROM sets, CHDs, images, icons, option files,
 // hash files, datafiles): the exact name first, then a match without regard to case among the
 // folder's entries. Folder listings are cached per folder and listed again when the folder's
@@ -26,7 +28,11 @@ struct FolderNames {
     QSet<QString> Files;                    // names on disk of files (links to files included)
     QSet<QString> Subfolders;               // names on disk of folders that are not links
 };
-FolderNames ListFolderNames(const QString &folder);
+// keepAlive, when given, is called every 256 entries while the folder is read from the disk (one
+// folder of a quarter of a million pictures takes seconds): a caller on the window thread keeps the
+// window alive through it. A listing from the cache calls it not at all.
+using FolderListingKeepAlive = std::function<void()>;
+FolderNames ListFolderNames(const QString &folder, const FolderListingKeepAlive &keepAlive = {});
 
 void InvalidateFolderListing(const QString &folder);
 void ClearFolderListingCache();

@@ -307,6 +307,12 @@ bool ForceFolders(const QString &folder)
     return !folder.isEmpty() && MakeFoldersUnderLinkRule(folder);
 }
 
+bool ForceFileFolder(const QString &fileName)
+{
+    return !fileName.isEmpty() && CheckFolderUnderLinkRule(fileName) == 0
+        && MakeFoldersUnderLinkRule(QFileInfo(QDir::cleanPath(fileName)).absolutePath());
+}
+
 // ---- Moves and deletion ---------------------------------------------------------------------
 
 namespace {

@@ -123,6 +123,10 @@ bool IsFileSystemFull(const QString &path);
 // Creates the folder and every missing parent under the link rule (MakeFoldersUnderLinkRule); false
 // on failure, behind a link that does not count, or for an empty path.
 bool ForceFolders(const QString &folder);
+// Creates the folder a file is to be written in, and every missing one above it, as ForceFolders
+// does; a link on the way that does not count is noted by the file's name, as its write would be,
+// so a writer that goes on and is refused tells the user of one file. false on failure.
+bool ForceFileFolder(const QString &fileName);
 
 // ---- Moves and deletion ---------------------------------------------------------------------
 

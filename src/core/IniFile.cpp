@@ -247,7 +247,7 @@ bool IniFile::WriteTo(const QString &fileName, QString *error) const
         return false;
     }
     // A fresh program folder has none of the settings folders yet.
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    ForceFileFolder(fileName);
     return WriteFileAtomically(fileName, ToText(), error);
 }
 

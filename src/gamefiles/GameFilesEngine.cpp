@@ -133,33 +133,40 @@ int CopyFolderChecked(const QString &source, const QString &target)
     return e;
 }
 
-// Makes the folder and every missing parent; `created` is the topmost one this made (empty when
-// the folder was there), so that a failure can take back what it made.
-bool MakeTargetFolder(const QString &folder, QString &created)
+// Makes the folder and every missing parent under the link rule: 0 or the system's error number.
+// `created` is the topmost one this made (empty when the folder was there), so that a failure can
+// take back what it made.
+int MakeTargetFolder(const QString &folder, QString &created)
 {
     created.clear();
-    QString top, path = QDir::cleanPath(QDir(folder).absolutePath());
-    while (!QFileInfo::exists(path)) {
-        top = path;
+    QStringList missing;
+    for (QString path = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(path);) {
+        missing.prepend(path);
         const QString parent = QFileInfo(path).absolutePath();
         if (parent == path)
             break;
         path = parent;
     }
-    if (!QDir().mkpath(folder))
-        return false;
-    created = top;
-    return true;
+    for (const QString &path : std::as_const(missing)) {
+        const int made = MakeFolderUnderLinkRule(path);
+        // One made meanwhile by someone else is judged by the next step under the rule.
+        if (made != 0 && !(made == EEXIST && QFileInfo(path).isDir()))
+            return made;
+        if (made == 0 && created.isEmpty())
+            created = path;
+    }
+    return 0;
 }
 
-// Removes the folders a failed copy made, deepest first, as long as they are empty.
+// Removes the folders a failed copy made, deepest first, as long as they are empty; a link put in
+// the place of one of them (or on the way) is neither followed nor removed.
 void RemoveCreatedFolders(const QString &folder, const QString &created)
 {
     if (created.isEmpty())
         return;
     QString path = QDir::cleanPath(folder);
     const QString top = QDir::cleanPath(created);
-    while (path.startsWith(top) && rmdir(Native(path).constData()) == 0 && path != top)
+    while (path.startsWith(top) && RemoveEmptyFolderUnderLinkRule(path) == 0 && path != top)
         path = QFileInfo(path).absolutePath();
 }
 
@@ -175,8 +182,8 @@ bool Prepare(const QString &path, const QString &targetFolder, bool overwrite, c
     const QString folder = AppendBackslash(targetFolder);
     target = folder + QFileInfo(path).fileName();
     const QString action = path + u' ' + QLatin1String(word) + QStringLiteral(" to ") + target;
-    if (!MakeTargetFolder(folder, created)) {
-        failure = Failed(errno ? errno : EACCES, action);
+    if (const int made = MakeTargetFolder(folder, created); made != 0) {
+        failure = Failed(made, action);
         failure.LogLine = ErrorLine(failure.Code, QStringLiteral("create folder ") + folder) + u'\n' + failure.LogLine;
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/AtomicFileWriter.h"
 #include "core/FirstRun.h"
+#include "core/FileServices.h"
 #include "core/MameIniPath.h"
 #include "core/LeftoverTemporaryFiles.h"
 #include "core/DataPaths.h"
@@ -51,7 +52,7 @@ bool IsFile(const QString &path)
 // Lines saved as the program writes its own files: each ended by CR LF, written whole or not at all.
 bool SaveLines(const QString &fileName, const QStringList &lines)
 {
-    if (!QDir().mkpath(QFileInfo(fileName).path()))
+    if (!ForceFileFolder(fileName))
         return false;
     QByteArray data;
     for (const QString &line : lines)

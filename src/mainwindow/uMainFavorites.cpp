@@ -164,7 +164,7 @@ bool TFormMain::RemoveFromFavorites(bool profile)
 void TFormMain::PopupFavoritesManagerClick()
 {
     const QString folder = GetFavoritesFolder();
-    QDir().mkpath(folder);
+    ForceFolders(folder);
     const QString fileAtOpening = State.Settings.Main.FavoriteFile;
     const bool selectOnly = GameFiltersUi && GameFiltersUi->CurrentFilterState().ListFilterKey == QLatin1String("favorites");
 

@@ -303,10 +303,9 @@ void TFormMain::ApplyColumnsToHeader()
     QHeaderView *header = GamesListView->header();
     if (header->count() != GamesListColumnCount)
         return;
-    for (int c = 0; c < GamesListColumnCount; ++c) {
+    for (int c = 0; c < GamesListColumnCount; ++c)
         header->setSectionHidden(c, c != 0 && !GamesColumns.Visible[size_t(c)]);
-        header->resizeSection(c, std::max(10, GamesColumns.Widths[size_t(c)]));
-    }
+    GamesListView->ShowColumnWidths(GamesColumns.Widths);
     for (int p = 1; p < GamesListColumnCount; ++p) {
         const int column = GamesColumns.Positions[size_t(p)];
         if (column < 0 || column >= GamesListColumnCount)
@@ -325,11 +324,12 @@ void TFormMain::ReadColumnsFromHeader()
         return;
     for (int p = 0; p < GamesListColumnCount; ++p)
         GamesColumns.Positions[size_t(p)] = header->logicalIndex(p);
+    const std::array<int, GamesListColumnCount> widths = GamesListView->ColumnWidthsToKeep();
     for (int c = 0; c < GamesListColumnCount; ++c) {
         const bool hidden = c != 0 && header->isSectionHidden(c);
         GamesColumns.Visible[size_t(c)] = !hidden;
         if (!hidden)   // a hidden column keeps the width it had
-            GamesColumns.Widths[size_t(c)] = header->sectionSize(c);
+            GamesColumns.Widths[size_t(c)] = widths[size_t(c)];
     }
 }
 

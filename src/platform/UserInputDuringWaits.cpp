@@ -23,6 +23,7 @@ namespace {
 // Input made during a wait shorter than this is typed ahead: answered once the wait has ended, as
 // a quick program would. A longer wait drops it.
 constexpr qint64 TypeAheadMs = 1000;
+qint64 g_typeAheadLimit = TypeAheadMs;
 
 struct InputDrops {
     int depth = 0;   // the scopes, an open pass included
@@ -31,6 +32,7 @@ struct InputDrops {
     // its top, that is until the thread answers the user again.
     bool openPass = false;
     QElapsedTimer since;   // the outermost wait's start
+    qint64 aged = 0;       // added to its age by a test (AgeTheWait)
     // Per scope, innermost last: the modal window that was up when it began, which keeps no answer.
     std::vector<QPointer<QWindow>> modalAtStart;
     QList<QPointer<QWindow>> answering;
@@ -54,10 +56,16 @@ void WakeForHeldInput()
         dispatcher->wakeUp();
 }
 
+qint64 WaitAge()
+{
+    const InputDrops &drops = Drops();
+    return drops.since.elapsed() + drops.aged;
+}
+
 bool WaitIsLong()
 {
     const InputDrops &drops = Drops();
-    return drops.depth > 0 && drops.since.isValid() && drops.since.elapsed() >= TypeAheadMs;
+    return drops.depth > 0 && drops.since.isValid() && WaitAge() >= g_typeAheadLimit;
 }
 
 // Input that reaches the windows during a wait belongs to it, with one exception: while only an open
@@ -110,8 +118,10 @@ void QuestionClosed(const QWindow *window)
 {
     InputDrops &drops = Drops();
     if (drops.depth > 0 && window->modality() != Qt::NonModal
-        && (drops.modalAtStart.empty() || window != drops.modalAtStart.back()))
+        && (drops.modalAtStart.empty() || window != drops.modalAtStart.back())) {
         drops.since.start();
+        drops.aged = 0;
+    }
 }
 
 // Installed on the application while a scope lives: input first reaches a window (the widgets
@@ -162,6 +172,7 @@ void BeginWait()
     if (drops.depth++ > 0)
         return;
     drops.since.start();
+    drops.aged = 0;
     if (!drops.filter)
         drops.filter = new InputDropFilter(QCoreApplication::instance());
     if (!drops.filterInstalled) {
@@ -267,7 +278,7 @@ void RunWaitLoop(QEventLoop &loop)
             if (loop.isRunning())
                 loop.exit(BecameLong);
         });
-        becameLong.start(int(std::max<qint64>(0, TypeAheadMs - Drops().since.elapsed())));
+        becameLong.start(int(std::clamp<qint64>(g_typeAheadLimit - WaitAge(), 0, INT_MAX)));
         if (loop.exec(QEventLoop::ExcludeUserInputEvents) != BecameLong)
             return;
     }
@@ -301,6 +312,18 @@ void ProcessEventsDroppingInput()
     }
     WakeForHeldInput();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void SetTypeAheadLimit(qint64 ms)
+{
+    g_typeAheadLimit = ms < 0 ? TypeAheadMs : ms;
+}
+
+void AgeTheWait(qint64 ms)
+{
+    InputDrops &drops = Drops();
+    if (drops.depth > 0)
+        drops.aged += ms;
 }
 
 void KeepAnsweringDuringWaits(QWindow *window)

@@ -39,6 +39,12 @@ void RunWaitLoop(QEventLoop &loop);
 // event loop runs (the program's first steps), the call is.
 void ProcessEventsDroppingInput();
 
+// For tests, so that a test makes its waits short or long whatever the machine's speed: how long a
+// wait types its input ahead, in milliseconds (a negative value goes back to the second), and the
+// wait under way made older by `ms`, as if it had begun that much earlier.
+void SetTypeAheadLimit(qint64 ms);
+void AgeTheWait(qint64 ms);
+
 // A window that answers the user during passes and waits too (with its transient windows).
 void KeepAnsweringDuringWaits(QWindow *window);
 

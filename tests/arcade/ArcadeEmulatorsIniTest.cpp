@@ -121,6 +121,7 @@ TEST(ArcadeEmulatorsIni, OkStoresNoVersionTheEmulatorDidNotGive)
         {"it answers", "", "", false, -1, true, Stored::Answer},
         {"no answer, nothing known", "", "", false, -1, false, Stored::None},
         {"no answer, the window had this file's version", "%1 v0.251 (window)", "0.251", true, 1234, false, Stored::Window},
+        {"the window had this file's version: not asked again", "%1 v0.251 (window)", "0.251", true, 1234, true, Stored::Window},
         {"no answer, this file's version of another date", "%1 v0.251 (window)", "0.251", true, 99, false, Stored::None},
         {"no answer, the version of the file named before, of this one's date", "%1 v0.251 (window)", "0.251", false, 1234,
          false, Stored::None},
@@ -167,7 +168,9 @@ TEST(ArcadeEmulatorsIni, OkStoresNoVersionTheEmulatorDidNotGive)
             e.date = r.windowDate;
             e.versionFile = r.givenForThisFile ? exe : old;
             ArcadeEmulatorsSaveHooks hooks;
-            hooks.detect = [&r, &k](int system, const QString &, EmulatorWait) {
+            int asked = 0;
+            hooks.detect = [&r, &k, &asked](int system, const QString &, EmulatorWait) {
+                ++asked;
                 EXPECT_EQ(system, k.build ? ArcadeSystemMame : ArcadeSystemSupermodel) << "asked as its emulator";
                 if (!r.answers)
                     return EmulatorVersionInfo::NotKnown();
@@ -175,6 +178,7 @@ TEST(ArcadeEmulatorsIni, OkStoresNoVersionTheEmulatorDidNotGive)
             };
             hooks.fileDate = [](const QString &) { return qint32(1234); };
             SaveArcadeEmulatorsSetup(edited, original, ini, hooks);
+            EXPECT_EQ(asked, r.stored == Stored::Window ? 0 : 1) << "an answer the window has is not asked for again";
             QStringList keys{QString::fromLatin1(k.file) + "=" + exe};
             if (r.stored != Stored::None) {
                 keys << QString::fromLatin1(k.version) + "=" + k.name + " v0.251 " + (r.stored == Stored::Answer ? "(now)" : "(window)")

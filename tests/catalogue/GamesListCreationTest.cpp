@@ -49,14 +49,14 @@ public:
         ProgramFolder = dir.path() + QLatin1Char('/');
         games = ProgramFolder + QStringLiteral("arcade/games/");
         exe = dir.path() + QStringLiteral("/emu dir \"quoted\"/fake mame");
-        // Each output may wait until others have ended (ZV_FAKE_AFTER_<OUTPUT> names them; about
-        // 10 s at most, so a wrong order fails instead of hanging), so the order the three end in is
-        // set by the test, not by the machine's load. Its version answer (-help) may wait until a
-        // run has begun (ZV_FAKE_HELP_AFTER names it; nothing is answered after about 10 s).
+        // Each output may wait until others have ended (ZV_FAKE_AFTER_<OUTPUT> names them; half a
+        // minute at most, so a wrong order fails instead of hanging), so the order the three end in
+        // is set by the test, not by the machine's load. Its version answer (-help) may wait until a
+        // run has begun (ZV_FAKE_HELP_AFTER names it; nothing is answered after half a minute).
         WriteFile(exe, "#!/bin/sh\n"
                       "echo \"$PWD\" > \"$0.cwd\"\n"
                       "out=$(readlink \"/proc/$$/fd/1\"); echo \"$out\" > \"$0.stdout$1\"\n"
-                      "after() { for o in $1; do n=0; while [ ! -e \"$0.done$o\" ] && [ $n -lt 500 ]; do\n"
+                      "after() { for o in $1; do n=0; while [ ! -e \"$0.done$o\" ] && [ $n -lt 1500 ]; do\n"
                       "  sleep 0.02; n=$((n+1)); done; sleep 0.1; done; }\n"
                       "plain() { case \"$1\" in\n"
                       "    exit3) cat \"$2\"; exit 3;;\n"
@@ -67,7 +67,7 @@ public:
                       "  esac; }\n"
                       "case \"$1\" in\n"
                       "  -help) n=0; while [ -n \"$ZV_FAKE_HELP_AFTER\" ] && [ ! -e \"$0.started$ZV_FAKE_HELP_AFTER\" ]\n"
-                      "    do [ $n -lt 500 ] || exit 0; sleep 0.02; n=$((n+1)); done\n"
+                      "    do [ $n -lt 1500 ] || exit 0; sleep 0.02; n=$((n+1)); done\n"
                       "    echo \"MAME v${ZV_FAKE_VERSION:-0.251} (fake)\";;\n"
                       "  -listxml)\n"
                       "    echo $$ > \"$0.started-listxml\"\n"
@@ -410,7 +410,7 @@ TEST(GamesListCreation, SlotAndMediaListsFromTheMachineListMatchTheEmulatorsOwn)
 }
 
 // The machine list's run starts beside the version check (here the version is answered only once
-// that run has begun; nothing after ten seconds without it): the status window shows the same steps as when
+// that run has begun; nothing after half a minute without it): the status window shows the same steps as when
 // the version came first. A build too old for -listxml has that run ended and its output removed
 // before -listinfo and -listdetails make the list.
 TEST(GamesListCreation, MachineListRunsBesideTheVersionCheckAndOldBuildsEndIt)

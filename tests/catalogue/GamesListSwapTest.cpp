@@ -1,6 +1,7 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "catalogue/GamesListSwap.h"
+#include "core/AtomicFileWriter.h"
 #include "platform/SingleInstanceLock.h"
 #include "common/TestFiles.h"
 
@@ -16,6 +17,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -280,6 +284,30 @@ TEST(GamesListSwap, KilledBeforeOrAfterTheSwapTheListIsWhole)
     const StaleStagingReport report = RemoveStaleStagingFolders();
     EXPECT_EQ(s.Folder(), s.NewList()) << Show(s.Folder());
     EXPECT_TRUE(report.Messages.isEmpty());
+}
+
+// The start's clean-up of a list folder that another user's link stands for (as root, in a
+// program folder anyone may write to) removes nothing through it, and tells the user only of the
+// files that are really there: not of every output that earlier versions may have left.
+TEST(GamesListSwap, TheStartTellsOfNoRefusedRemovalOfAFileThatIsNotThere)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make another user's link";
+    QTemporaryDir dir, roots;
+    ASSERT_TRUE(dir.isValid() && roots.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    const QString link = dir.path() + QStringLiteral("/arcade");
+    ASSERT_TRUE(QFile::link(roots.path(), link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    TakeUntoldRefusedLinkWrites();
+    const QString kept = roots.path() + QStringLiteral("/games/mame_listxml.xml");
+    WriteFile(kept, "root's own");
+    RemoveStaleStagingFolders();
+    const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+    ASSERT_EQ(told.size(), 1) << "only the one output that is there is told";
+    EXPECT_EQ(told.front().File, QDir::cleanPath(GamesListFolder(0, 1) + QStringLiteral("mame_listxml.xml")));
+    EXPECT_TRUE(QFileInfo::exists(kept)) << "nothing is removed through the link";
 }
 
 // A file that cannot be replaced, wherever it comes in the swap, puts back every file already

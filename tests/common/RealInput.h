@@ -5,13 +5,14 @@
 // system's own input waits in its queue for the event loop, as the user's does.
 
 #include "common/ChildProcessChecks.h"
+#include "platform/UserInputDuringWaits.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRasterWindow>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -71,24 +72,41 @@ inline bool ClickAndKey()
     return Xdotool({QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("a")});
 }
 
-// Runs a wait that ends by itself at once, with a click and a key made as it begins, until a try
-// has really ended within a second (a busy machine may hold one longer, and its input then counts
-// as a long wait's), at most `tries` times. False when no try did; the window's counts are those
-// of the last try.
-inline bool ShortWaitWithInput(InputCountingWindow &window, const std::function<void()> &wait, int tries = 8)
+// Another type-ahead limit of waits while it lives (SetTypeAheadLimit), so that a test makes a
+// wait short or long whatever the machine's speed; the usual second afterwards.
+class TypeAheadLimitScope {
+public:
+    explicit TypeAheadLimitScope(qint64 ms) { SetTypeAheadLimit(ms); }
+    ~TypeAheadLimitScope() { SetTypeAheadLimit(-1); }
+    TypeAheadLimitScope(const TypeAheadLimitScope &) = delete;
+    TypeAheadLimitScope &operator=(const TypeAheadLimitScope &) = delete;
+};
+
+// A type-ahead limit that no wait of a test reaches: every wait under it is a short one.
+inline constexpr qint64 TypeAheadBeyondAnyWaitMs = 3600 * 1000;
+
+// Runs a wait that ends by itself, with a click and a key made as it begins, as a short wait
+// however busy the machine is (under a type-ahead limit no wait reaches). False when the input
+// could not be made or did not come.
+inline bool ShortWaitWithInput(InputCountingWindow &window, const std::function<void()> &wait)
 {
-    for (int i = 0; i < tries; ++i) {
-        window.Presses = window.Keys = 0;
-        if (!ClickAndKey())
-            return false;
-        QElapsedTimer took;
-        took.start();
-        wait();
-        const bool wasShort = took.elapsed() < 1000;
-        if (!AllHandedOn(window))
-            return false;
-        if (wasShort)
-            return true;
-    }
-    return false;
+    const TypeAheadLimitScope shortWait(TypeAheadBeyondAnyWaitMs);
+    window.Presses = window.Keys = 0;
+    if (!ClickAndKey())
+        return false;
+    wait();
+    return AllHandedOn(window);
+}
+
+// Set up before a wait: clicks and presses A once the wait has lasted past the usual type-ahead
+// second, then runs `end`, which ends it. The first turn of events comes inside the wait, after its
+// start, and the input is made more than a second after that turn.
+inline void ClickAndKeyOnceTheWaitIsLong(QObject *context, const std::function<void()> &end)
+{
+    QTimer::singleShot(0, context, [context, end] {
+        QTimer::singleShot(1200, Qt::PreciseTimer, context, [end] {
+            ClickAndKey();
+            end();
+        });
+    });
 }

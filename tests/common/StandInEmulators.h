@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QThread>
 
@@ -33,7 +34,7 @@ public:
 };
 
 enum class VersionAnswer {
-    Late,            // only once the test releases it (after the time limit), then rightly
+    Held,            // rightly once the test calls Release(): late for certain, however busy the machine
     Never,           // not before the late-answer limit ends its run
     FailsAtOnce,     // the emulator the launcher runs is not there: exit 127, nothing on its output
     NoVersionLine,   // an answer without a version
@@ -42,7 +43,7 @@ enum class VersionAnswer {
 inline const char *VersionAnswerName(VersionAnswer answer)
 {
     switch (answer) {
-    case VersionAnswer::Late: return "late";
+    case VersionAnswer::Held: return "held";
     case VersionAnswer::Never: return "never";
     case VersionAnswer::FailsAtOnce: return "exit 127";
     case VersionAnswer::NoVersionLine: return "no version line";
@@ -58,7 +59,7 @@ inline AskTimeLimitScope AskTimeLimitsFor(VersionAnswer answer, int heldWaitMs, 
 {
     constexpr int Far = 60000;
     switch (answer) {
-    case VersionAnswer::Late: return AskTimeLimitScope(heldWaitMs, Far);
+    case VersionAnswer::Held: return AskTimeLimitScope(heldWaitMs, Far);
     case VersionAnswer::Never: return AskTimeLimitScope(heldWaitMs, silentLateMs);
     case VersionAnswer::FailsAtOnce:
     case VersionAnswer::NoVersionLine: break;
@@ -68,9 +69,10 @@ inline AskTimeLimitScope AskTimeLimitsFor(VersionAnswer answer, int heldWaitMs, 
 
 // A launcher script ("<folder>/bin/<name>.sh") that runs its emulator ("<folder>/emulator/<name>"),
 // which answers as asked. The right answers are MAME 0.251's (-help, -showusage), Supermodel
-// 0.3a-WIP's (-h) and Demul 0.582's (-version). A late one holds every question until Release():
-// the test says when the answer comes, never a sleep that a busy machine may outlast. Mend()
-// makes its emulator answer rightly at once, the launcher left as it is (its date too).
+// 0.3a-WIP's (-h) and Demul 0.582's (-version). Mend() makes its emulator answer rightly at once,
+// the launcher left as it is (its date too). A held one waits while the file "<emulator>.held"
+// exists; Release() removes it: the test says when the answer comes, never a sleep that a busy
+// machine may outlast.
 class StandInEmulator {
 public:
     StandInEmulator(const QString &folder, const QString &name, VersionAnswer answer)
@@ -79,9 +81,9 @@ public:
     {
         WriteExecutable(Launcher, "#!/bin/sh\nexec '" + Emulator.toUtf8() + "' \"$@\"\n");
         switch (answer) {
-        case VersionAnswer::Late:
-            WriteExecutable(Emulator, "#!/bin/sh\nwhile [ ! -e '" + ReleaseFile().toUtf8() + "' ]; do sleep 0.05; done\n"
-                                          + RightAnswers());
+        case VersionAnswer::Held:
+            WriteFile(Emulator + QStringLiteral(".held"), "");
+            WriteExecutable(Emulator, "#!/bin/sh\nwhile [ -e '" + Emulator.toUtf8() + ".held' ]; do sleep 0.05; done\n" + RightAnswers());
             break;
         case VersionAnswer::Never:
             WriteExecutable(Emulator, "#!/bin/sh\nexec sleep 600\n");
@@ -94,14 +96,13 @@ public:
         }
     }
     void Mend() const { WriteExecutable(Emulator, "#!/bin/sh\n" + RightAnswers()); }
-    // A late emulator answers the questions put to it, and any put later, from now on.
-    void Release() const { WriteFile(ReleaseFile(), ""); }
+    // A held emulator answers the questions put to it, and any put later, from now on.
+    void Release() const { QFile::remove(Emulator + QStringLiteral(".held")); }
 
     const QString Launcher;
     const QString Emulator;
 
 private:
-    QString ReleaseFile() const { return Emulator + QStringLiteral(".release"); }
     static QByteArray RightAnswers()
     {
         return "case \"$1\" in\n"

@@ -153,8 +153,7 @@ void CheckTheWaitForTheDesktopsAnswerTypesAheadOnlyWhenShort()
     // A short wait: the answer comes at once.
     answer = true;
     int kind = 0;   // each wait for a kind not asked yet
-    ASSERT_TRUE(ShortWaitWithInput(window, [&] { EXPECT_EQ(lookup.Wait(QStringLiteral("/games/a.k%1").arg(++kind)).value_or(AssociatedAppAnswer()).Entry.Name, "Player"); }))
-        << "no wait ended within a second";
+    ASSERT_TRUE(ShortWaitWithInput(window, [&] { EXPECT_EQ(lookup.Wait(QStringLiteral("/games/a.k%1").arg(++kind)).value_or(AssociatedAppAnswer()).Entry.Name, "Player"); }));
     EXPECT_EQ(window.Presses, 1) << "a click during a short wait is answered after it";
     EXPECT_EQ(window.Keys, 1) << "a key during a short wait is answered after it";
 
@@ -162,10 +161,7 @@ void CheckTheWaitForTheDesktopsAnswerTypesAheadOnlyWhenShort()
     // answer comes.
     window.Presses = window.Keys = 0;
     answer = false;
-    QTimer::singleShot(1300, &window, [&answer] {
-        ClickAndKey();
-        answer = true;
-    });
+    ClickAndKeyOnceTheWaitIsLong(&window, [&answer] { answer = true; });
     EXPECT_EQ(lookup.Wait(QStringLiteral("/games/b.a26")).value_or(AssociatedAppAnswer()).Entry.Name, "Player");
     ASSERT_TRUE(AllHandedOn(window));
     EXPECT_EQ(window.Presses, 0) << "a click during a long wait";

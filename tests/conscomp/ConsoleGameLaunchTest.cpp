@@ -485,7 +485,7 @@ TEST_F(ConsoleGameLaunch, AProgramKilledDuringAPreparedRunLosesNoSettings)
     using namespace ChildProcessChecks;
     // The emulator notes its process id and plays on.
     const QByteArray emulatorBody = "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/pid.part\"\n"
-                                    "mv \"$(dirname \"$0\")/pid.part\" \"$(dirname \"$0\")/pid\"\nexec sleep 30\n";
+                                    "mv \"$(dirname \"$0\")/pid.part\" \"$(dirname \"$0\")/pid\"\nexec sleep 600\n";
     const QByteArray endsAtOnce = "#!/bin/sh\n\"$(dirname \"$0\")/emulator\" \"$@\" &\nexit 0\n";
     const QByteArray detaches = "#!/bin/sh\n( setsid \"$(dirname \"$0\")/emulator\" \"$@\" & )\nexit 0\n";
     // Wine's server first, once it runs its own executable.

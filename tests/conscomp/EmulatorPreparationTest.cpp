@@ -351,7 +351,7 @@ TEST(EmulatorPreparation, HelperWaitsAsAnotherCopy)
 {
     if (qEnvironmentVariable("ZV_HELPER_WAIT") != QLatin1String("1"))
         GTEST_SKIP() << "started only by AJournalOfAnotherRunningCopyIsLeftAlone";
-    QThread::sleep(30);
+    QThread::sleep(600);   // until the test kills it
 }
 
 // Another copy of the program (when the user allows several) may be running its game with the
@@ -671,11 +671,11 @@ TEST(EmulatorPreparation, TheRestoreWaitsForEveryProcessOfTheRunOnly)
         QString script;   // $0: the file the emulator (or the service) notes its id in, $1: the service
         bool waits;
     } cases[] = {
-        {"the emulator runs", "echo $$ > \"$0\"; exec sleep 30", true},
-        {"the launcher ended, its emulator runs", "sleep 30 & echo $! > \"$0\"", true},
-        {"the emulator detached itself", "( setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' \"$0\" & )", true},
+        {"the emulator runs", "echo $$ > \"$0\"; exec sleep 600", true},
+        {"the launcher ended, its emulator runs", "sleep 600 & echo $! > \"$0\"", true},
+        {"the emulator detached itself", "( setsid sh -c 'echo $$ > \"$0\"; exec sleep 600' \"$0\" & )", true},
         {"the emulator ended, the session service it started plays on",
-         "setsid \"$1\" 30 & s=$!\nuntil readlink /proc/$s/exe | grep -q '/wineserver$'; do sleep 0.01; done\necho $s > \"$0\"", false},
+         "setsid \"$1\" 600 & s=$!\nuntil readlink /proc/$s/exe | grep -q '/wineserver$'; do sleep 0.01; done\necho $s > \"$0\"", false},
     };
     for (const auto &t : cases) {
         QTemporaryDir dir;
@@ -694,7 +694,7 @@ TEST(EmulatorPreparation, TheRestoreWaitsForEveryProcessOfTheRunOnly)
         RunInGroupOfItsOwn(run, false, token);
         // Another program runs all the while, with no part in the run.
         QProcess other;
-        other.start("sleep", {"30"});
+        other.start("sleep", {"600"});
         run.start("sh", {"-c", t.script, pidFile, SessionServiceStandIn(dir.path(), "wineserver", "/bin/sleep")});
         ASSERT_TRUE(run.waitForStarted() && other.waitForStarted()) << t.what;
         const qint64 emulatorPid = WaitForPidIn(pidFile);

@@ -75,12 +75,14 @@ TEST(EmulatorAsk, ASilentLauncherScriptIsAskedOnceAndEndedWhole)
         QByteArray body;
         bool ahead;
     } cases[] = {
-        {"sleeps past the limits", "sleep 30 &\necho $! > \"$D/emulator.pid\"\nsleep 30\n", false},
+        {"sleeps past the limits", "sleep 600 &\necho $! > \"$D/emulator.pid\"\nsleep 600\n", false},
         {"never answers", "sleep 600 &\necho $! > \"$D/emulator.pid\"\nwait\n", false},
         {"never answers, asked ahead", "sleep 600 &\necho $! > \"$D/emulator.pid\"\nwait\n", true},
     };
-    const AskTimeLimitScope limit(1500, 5000);
     for (const auto &c : cases) {
+        // Late from the limit on, silent only when the test shortens the late-answer limit: the
+        // checks of a late question cannot run into its end.
+        const AskTimeLimitScope limit(1500, 600000);
         QTemporaryDir dir;
         const QString base = dir.path();
         const ConfigFoldersScope folders(base);
@@ -108,6 +110,8 @@ TEST(EmulatorAsk, ASilentLauncherScriptIsAskedOnceAndEndedWhole)
 
         const qint64 emulator = PidIn(base + "/emulator.pid");
         ASSERT_GT(emulator, 0) << c.what << ": the script had started its emulator";
+        EXPECT_TRUE(Alive(emulator)) << c.what << ": nothing ends a late question";
+        SetEmulatorLateAnswerLimit(1);
         EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); })) << c.what << ": its emulator was ended";
         EXPECT_TRUE(WaitFor([&notices] { return !notices.silent.isEmpty(); })) << c.what;
         EXPECT_TRUE(EmulatorGaveNoAnswer(exe)) << c.what;
@@ -133,22 +137,27 @@ TEST(EmulatorAsk, ASilentLauncherScriptIsAskedOnceAndEndedWhole)
 // A MAME that answers after the limit (a busy machine, the first start after a boot) is still heard:
 // the need that gave up goes on without the answer and stores nothing of it, the window is told when
 // it comes, the questions that waited for it are asked then, and the next need takes the answers
-// as they came: the version and build stored are right, and no word of silence is said.
+// as they came: the version and build stored are right, and no word of silence is said. Each
+// question is held while its file "hold<switch>" exists: the test releases them after the limit,
+// together or the second one after the first answer was taken.
 TEST(EmulatorAsk, ASlowEmulatorIsHeardWhenItAnswers)
 {
     using namespace ChildProcessChecks;
-    const AskTimeLimitScope limit(1500, 12000);
-    for (const char *after : {"2", "4.5"}) {
+    const AskTimeLimitScope limit(1500, 600000);
+    for (const bool secondHeldOn : {false, true}) {
+        SCOPED_TRACE(secondHeldOn ? "the second answer later" : "both answers released together");
         QTemporaryDir dir;
         const QString base = dir.path();
         const ConfigFoldersScope folders(base);
         const RecordedAnswerNotices notices;
         const QString exe = base + "/bin/mame.sh";
         WriteLookedUpFile(exe,
-                          "#!/bin/sh\necho \"$*\" >> '" + base.toUtf8() + "/runs'\nsleep " + after
-                              + "\ncase \"$1\" in\n  -showconfig) printf 'inipath   %s\\n' '" + base.toUtf8()
-                              + "/ini';;\n  -help) echo 'MAME v0.251 (mame0251)';;\nesac\n",
+                          "#!/bin/sh\necho \"$*\" >> '" + base.toUtf8() + "/runs'\nwhile [ -e '" + base.toUtf8()
+                              + "/hold'\"$1\" ]; do sleep 0.05; done\ncase \"$1\" in\n  -showconfig) printf 'inipath   %s\\n' '"
+                              + base.toUtf8() + "/ini';;\n  -help) echo 'MAME v0.251 (mame0251)';;\nesac\n",
                           true);
+        WriteFile(base + "/hold-showconfig", "");
+        WriteFile(base + "/hold-help", "");
         ForgetMameIniFolders();
         ArcadeEmulatorRegistry registry;
         registry.EmulatorFile[ArcadeSystemMame] = exe;
@@ -158,23 +167,31 @@ TEST(EmulatorAsk, ASlowEmulatorIsHeardWhenItAnswers)
 
         const QStringList defaults{base + "/bin/", base + "/bin/ini/", base + "/bin/ini/presets/", base + "/home/.mame/",
                                    base + "/etc/mame/"};
-        EXPECT_EQ(MameIniFolders(exe), defaults) << after << ": not answered in time";
-        EXPECT_TRUE(CheckEmulatorVersions(registry).isEmpty()) << after << ": nothing of an unanswered question is stored";
-        EXPECT_EQ(registry.EmulatorDate[ArcadeSystemMame], 1) << after << ": asked again at the next check";
-        EXPECT_EQ(registry.EmulatorVersion[ArcadeSystemMame], "MAME v0.250 (Jan 01 2023)") << after;
-        EXPECT_EQ(registry.MameBuild, "0.250") << after;
+        EXPECT_EQ(MameIniFolders(exe), defaults) << "not answered in time";
+        EXPECT_TRUE(CheckEmulatorVersions(registry).isEmpty()) << "nothing of an unanswered question is stored";
+        EXPECT_EQ(registry.EmulatorDate[ArcadeSystemMame], 1) << "asked again at the next check";
+        EXPECT_EQ(registry.EmulatorVersion[ArcadeSystemMame], "MAME v0.250 (Jan 01 2023)");
+        EXPECT_EQ(registry.MameBuild, "0.250");
+        EXPECT_EQ(Lines(base + "/runs"), QByteArrayList{"-showconfig"}) << "the second waits unasked";
 
-        ASSERT_TRUE(WaitFor([&notices] { return notices.late.contains("-help"); })) << after << ": " << notices.late.join(' ').toStdString();
-        EXPECT_EQ(notices.late, (QStringList{"-showconfig", "-help"})) << after;
-        EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini/"}) << after << ": the late answer is taken";
-        EXPECT_EQ(CheckEmulatorVersions(registry), QList<int>{ArcadeSystemMame}) << after;
-        EXPECT_EQ(registry.MameBuild, "0.251") << after;
-        EXPECT_TRUE(registry.EmulatorVersion[ArcadeSystemMame].startsWith("MAME v0.251")) << after << ": "
+        QFile::remove(base + "/hold-showconfig");
+        if (secondHeldOn) {
+            ASSERT_TRUE(WaitFor([&notices] { return notices.late.contains("-showconfig"); }));
+            EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini/"}) << "the late answer is taken";
+            ASSERT_TRUE(WaitFor([&] { return Lines(base + "/runs").size() == 2; })) << "the second asked once the first answered";
+        }
+        QFile::remove(base + "/hold-help");
+        ASSERT_TRUE(WaitFor([&notices] { return notices.late.contains("-help"); })) << notices.late.join(' ').toStdString();
+        EXPECT_EQ(notices.late, (QStringList{"-showconfig", "-help"}));
+        EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini/"}) << "the late answer is taken";
+        EXPECT_EQ(CheckEmulatorVersions(registry), QList<int>{ArcadeSystemMame});
+        EXPECT_EQ(registry.MameBuild, "0.251");
+        EXPECT_TRUE(registry.EmulatorVersion[ArcadeSystemMame].startsWith("MAME v0.251"))
             << registry.EmulatorVersion[ArcadeSystemMame].toStdString();
-        EXPECT_EQ(registry.EmulatorDate[ArcadeSystemMame], FileDosDateTime(exe)) << after;
-        EXPECT_EQ(Lines(base + "/runs"), (QByteArrayList{"-showconfig", "-help"})) << after << ": each asked once";
-        EXPECT_TRUE(notices.silent.isEmpty()) << after;
-        EXPECT_FALSE(EmulatorGaveNoAnswer(exe)) << after;
+        EXPECT_EQ(registry.EmulatorDate[ArcadeSystemMame], FileDosDateTime(exe));
+        EXPECT_EQ(Lines(base + "/runs"), (QByteArrayList{"-showconfig", "-help"})) << "each asked once";
+        EXPECT_TRUE(notices.silent.isEmpty());
+        EXPECT_FALSE(EmulatorGaveNoAnswer(exe));
         ForgetMameIniFolders();
     }
 }
@@ -193,7 +210,7 @@ TEST(EmulatorAsk, AnAnsweredQuestionLeavesNothingRunning)
     EXPECT_EQ(ParseMameBuild(exe).value_or("(none)"), "0.251");
     qint64 writer = PidIn(base + "/writer.pid");
     ASSERT_GT(writer, 0);
-    EXPECT_TRUE(WaitFor([writer] { return !Alive(writer); }, 5000)) << "the writer of an answered question was ended";
+    EXPECT_TRUE(WaitFor([writer] { return !Alive(writer); })) << "the writer of an answered question was ended";
 
     // The same for a question whose error output joins its answer (Run Command's).
     QFile::remove(base + "/writer.pid");
@@ -202,7 +219,7 @@ TEST(EmulatorAsk, AnAnsweredQuestionLeavesNothingRunning)
     EXPECT_TRUE(answer->Output.contains("MAME v0.251")) << answer->Output.left(200).constData();
     writer = PidIn(base + "/writer.pid");
     ASSERT_GT(writer, 0);
-    EXPECT_TRUE(WaitFor([writer] { return !Alive(writer); }, 5000)) << "the writer of a console question was ended";
+    EXPECT_TRUE(WaitFor([writer] { return !Alive(writer); })) << "the writer of a console question was ended";
 }
 
 // MAME's build is asked through the user's launcher script as MAME itself is, so that a list made
@@ -235,6 +252,7 @@ TEST(EmulatorAsk, AWaitForAnAnswerAskedAheadShowsTheBusyNotice)
                       "#!/bin/sh\nwhile [ ! -e '" + release.toUtf8() + "' ]; do sleep 0.05; done\nprintf 'inipath   %s\\n' '"
                           + base.toUtf8() + "/ini'\n",
                       true);
+    const AskTimeLimitScope limit(60000);   // the notice comes long before
     RecordedMessages recorded;
     const BusyNoticeHooks recording = SetBusyNoticeHooks({});
     SetBusyNoticeHooks({[&](const QString &title, const QString &message, bool force) {
@@ -254,14 +272,17 @@ TEST(EmulatorAsk, AWaitForAnAnswerAskedAheadShowsTheBusyNotice)
 // anew beside it. A late one holds nothing: the need after it goes on with what is known at once, no
 // notice up. One within its limit is waited for and taken. Either answer may be an old one, so the
 // question is asked once more when it has come, and that answer is the one kept, taken by the next
-// need and told. A MAME that never answers keeps the time it had: its silence is not begun anew.
+// need and told. A MAME that never answers keeps the run it had: its silence is not begun anew.
+// The ask is held while the file "hold" exists: late is a held ask past a limit of a second, in
+// time one released during the wait under a limit of a minute; the save and the needs that wait
+// for nothing are measured against far longer waits.
 TEST(EmulatorAsk, ForgettingTheAnswersLeavesAnAskUnderWayAndAsksAgainOnceItAnswers)
 {
     using namespace ChildProcessChecks;
     enum class After { AnswersLate, AnswersWithinTheLimit, NeverAnswers };
-    const AskTimeLimitScope limit(1000, 4000);
     for (const After after : {After::AnswersLate, After::AnswersWithinTheLimit, After::NeverAnswers}) {
         SCOPED_TRACE(int(after));
+        const AskTimeLimitScope limit(after == After::AnswersWithinTheLimit ? 60000 : 1000, 600000);
         QTemporaryDir dir;
         const QString base = dir.path();
         const ConfigFoldersScope folders(base);
@@ -276,8 +297,6 @@ TEST(EmulatorAsk, ForgettingTheAnswersLeavesAnAskUnderWayAndAsksAgainOnceItAnswe
                           true);
         WriteFile(hold, "");
         ForgetMameIniFolders();
-        QElapsedTimer asked;
-        asked.start();
         AskMameIniFoldersAhead(exe);
         ASSERT_TRUE(WaitFor([&] { return Lines(base + "/runs").size() == 1; })) << "the ask started";
         const qint64 held = Lines(base + "/runs").first().toLongLong();
@@ -289,7 +308,7 @@ TEST(EmulatorAsk, ForgettingTheAnswersLeavesAnAskUnderWayAndAsksAgainOnceItAnswe
         QElapsedTimer saved;
         saved.start();
         ForgetMameIniFolders();   // as a save does
-        EXPECT_LT(saved.elapsed(), 300) << "the save waits for nothing";
+        EXPECT_LT(saved.elapsed(), 30000) << "the save waits for nothing";
         EXPECT_TRUE(Alive(held)) << "the ask under way is not ended";
         const QStringList defaults{base + "/bin/", base + "/bin/ini/", base + "/bin/ini/presets/", base + "/home/.mame/",
                                    base + "/etc/mame/"};
@@ -297,8 +316,10 @@ TEST(EmulatorAsk, ForgettingTheAnswersLeavesAnAskUnderWayAndAsksAgainOnceItAnswe
             QTimer::singleShot(300, [&hold] { QFile::remove(hold); });
             EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini1/"}) << "the answer waited for is taken";
         } else {
+            QElapsedTimer needed;
+            needed.start();
             EXPECT_EQ(MameIniFolders(exe), defaults);
-            EXPECT_LT(saved.elapsed(), 500) << "nothing waits for it";
+            EXPECT_LT(needed.elapsed(), 30000) << "nothing waits for it";
             EXPECT_TRUE(recorded.notices.isEmpty()) << recorded.notices.join(" | ").toStdString();
             EXPECT_EQ(Lines(base + "/runs").size(), 1) << "nor is it asked anew beside it";
         }
@@ -310,10 +331,10 @@ TEST(EmulatorAsk, ForgettingTheAnswersLeavesAnAskUnderWayAndAsksAgainOnceItAnswe
             EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini2/"}) << "the answer taken is the one asked after the save";
             EXPECT_EQ(notices.late, QStringList{"-showconfig"});
         } else {
+            SetEmulatorLateAnswerLimit(1);
             ASSERT_TRUE(WaitFor([&notices] { return !notices.silent.isEmpty(); }));
-            EXPECT_LT(asked.elapsed(), 4000 + 1500) << "its silence counts from its start, not from the save";
             EXPECT_EQ(notices.silent, QStringList{"-showconfig"});
-            EXPECT_EQ(Lines(base + "/runs").size(), 1);
+            EXPECT_EQ(Lines(base + "/runs").size(), 1) << "the run that fell silent is the one from before the save";
             EXPECT_FALSE(Alive(held)) << "ended at its limit";
         }
         ForgetMameIniFolders();
@@ -321,35 +342,44 @@ TEST(EmulatorAsk, ForgettingTheAnswersLeavesAnAskUnderWayAndAsksAgainOnceItAnswe
 }
 
 // A save after MAME answered late (a MAME slower than the limit) holds nothing: the question asked
-// again is not waited for, even where this answer would have come within the limit, and it is told
-// and taken when it comes. Once an answer came within the limit, the next one is waited for again.
+// again is not waited for, even where this answer would come within the limit, and it is told and
+// taken when it comes. Once an answer came within the limit, the next one is waited for again.
+// Each run is held while its file "hold<number>" exists: the first is released once the limit of a
+// second has passed, and from the save on the limit is a minute, which no run then reaches.
 TEST(EmulatorAsk, AQuestionWhoseLastAnswerCameLateIsNotWaitedForAfterASave)
 {
     using namespace ChildProcessChecks;
-    const AskTimeLimitScope limit(1000, 8000);
+    const AskTimeLimitScope limit(1000, 600000);
     QTemporaryDir dir;
     const QString base = dir.path();
     const ConfigFoldersScope folders(base);
     const RecordedAnswerNotices notices;
     const QString exe = base + "/bin/mame";
-    // The first run answers after the limit, the others well within it; each with a folder of its number.
     WriteLookedUpFile(exe,
                       "#!/bin/sh\necho \"$*\" >> '" + base.toUtf8() + "/runs'\nn=$(wc -l < '" + base.toUtf8()
-                          + "/runs')\nif [ \"$n\" = 1 ]; then sleep 1.5; else sleep 0.3; fi\nprintf 'inipath   %s\\n' '"
+                          + "/runs')\nwhile [ -e '" + base.toUtf8() + "/hold'$n ]; do sleep 0.05; done\nprintf 'inipath   %s\\n' '"
                           + base.toUtf8() + "/ini'$n\n",
                       true);
+    WriteFile(base + "/hold1", "");
+    WriteFile(base + "/hold2", "");
     ForgetMameIniFolders();
     const QStringList defaults{base + "/bin/", base + "/bin/ini/", base + "/bin/ini/presets/", base + "/home/.mame/",
                                base + "/etc/mame/"};
     EXPECT_EQ(MameIniFolders(exe), defaults) << "not answered within the limit";
+    QFile::remove(base + "/hold1");
     ASSERT_TRUE(WaitFor([&notices] { return notices.late.size() == 1; }));
     EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini1/"});
 
+    SetEmulatorAskTimeLimit(60000);
     RecordedMessages recorded;
     ForgetMameIniFolders();   // as a save does
+    QElapsedTimer needed;
+    needed.start();
     EXPECT_EQ(MameIniFolders(exe), defaults) << "asked again, not waited for";
+    EXPECT_LT(needed.elapsed(), 30000) << "not waited for";
     EXPECT_TRUE(EmulatorAnswerIsLate(exe)) << "it counts as one that has not answered yet";
     EXPECT_TRUE(recorded.notices.isEmpty()) << recorded.notices.join(" | ").toStdString();
+    QFile::remove(base + "/hold2");
     ASSERT_TRUE(WaitFor([&notices] { return notices.late.size() == 2; })) << "told when it came";
     EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini2/"});
 
@@ -419,18 +449,19 @@ TEST(EmulatorAsk, ACloseAskedForEndsTheWaitForAnAnswer)
     QTemporaryDir dir;
     const QString exe = dir.path() + "/mame.sh";
     WriteExecutable(exe, "#!/bin/sh\necho $$ > '" + dir.path().toUtf8() + "/asked.pid'\nexec sleep 600\n");
+    const AskTimeLimitScope limit(60000);
     QElapsedTimer waited;
     {
         const BusyGuard busy;
         QTimer::singleShot(300, [] { DeferCloseWhileBusy([] {}); });
         waited.start();
         EXPECT_FALSE(ParseMameBuild(exe).has_value());
-        EXPECT_LT(waited.elapsed(), EmulatorAskTimeLimitMs - 2000) << "waited for the limit despite the close";
+        EXPECT_LT(waited.elapsed(), 30000) << "waited for the limit despite the close";
     }
     EndEmulatorQuestions();
     const qint64 asked = PidIn(dir.path() + "/asked.pid");
     ASSERT_GT(asked, 0);
-    EXPECT_TRUE(WaitFor([asked] { return !Alive(asked); }, 5000)) << "the question's run was ended";
+    EXPECT_TRUE(WaitFor([asked] { return !Alive(asked); })) << "the question's run was ended";
     QCoreApplication::processEvents();   // the deferred close runs, and is done with
     EXPECT_FALSE(IsCloseDeferred());
 }

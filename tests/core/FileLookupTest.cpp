@@ -63,3 +63,25 @@ TEST(FileLookup, CachedListingFollowsChanges)
     ClearFolderListingCache();
     EXPECT_EQ(FindInFolder(folder + '/', "SECOND.ini"), folder + "/Second.ini");
 }
+
+// A folder read from the disk lets its caller keep the window alive every 256 entries (a folder of
+// a quarter of a million pictures takes seconds); a listing from the cache does not call it.
+TEST(FileLookup, ReadingAFolderCallsItsKeepAlive)
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/";
+    for (int i = 0; i < 1100; ++i)
+        Touch(folder + QString::number(i) + ".png");
+    ClearFolderListingCache();
+    int calls = 0;
+    const FolderListingKeepAlive count = [&calls] { ++calls; };
+    const FolderNames names = ListFolderNames(folder, count);
+    EXPECT_EQ(names.Files.size(), 1100);
+    EXPECT_EQ(calls, 1100 / 256);
+    calls = 0;
+    EXPECT_EQ(ListFolderNames(folder, count).Files.size(), 1100);
+    EXPECT_EQ(calls, 0) << "a listing from the cache";
+    InvalidateFolderListing(folder);
+    ListFolderNames(folder, count);
+    EXPECT_EQ(calls, 1100 / 256);
+}

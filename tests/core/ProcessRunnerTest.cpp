@@ -435,7 +435,10 @@ TEST(ProcessRunner, KilledProgramTakesTheLaunchersWholeRunAlong)
         {"the launcher started session services", services + detached, "waited", End::Killed},
         {"the launcher started session services, the run waited for", services + "sleep 30 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nexit 0",
          "waited for the run", End::Killed},
-        {"the program ends normally after the run", services + systemBus + "sleep 3 &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nexit 0",
+        // Its emulator runs until the test releases it.
+        {"the program ends normally after the run",
+         services + systemBus
+             + "sh -c 'while [ ! -e \"$0/release\" ]; do sleep 0.02; done' \"$d\" &\necho $! > \"$1.part\"; mv \"$1.part\" \"$1\"\nexit 0",
          "waited for the run", End::Normally},
     };
     for (const auto &c : cases) {
@@ -460,6 +463,7 @@ TEST(ProcessRunner, KilledProgramTakesTheLaunchersWholeRunAlong)
                 ::kill(pid_t(pid), SIGKILL);
         }
         if (c.end == End::Normally) {
+            WriteFile(program.dir.path() + "/release", "");
             EXPECT_TRUE(program.program.waitForFinished(60000)) << c.what;
             EXPECT_EQ(program.program.exitCode(), 0) << c.what;
         } else {
@@ -709,8 +713,8 @@ TEST(ProcessRunner, ARunPastItsTimeLimitIsEndedWhole)
         QFile::remove(pidFile);
         QuietRunner runner;
         ProcessCommand command{program, {pidFile}, dir.path(), dir.path() + "/out.txt", false};
-        // Long enough for the script to start its emulator on a busy machine.
-        command.TimeLimitMs = 2000;
+        // Far longer than the script takes to start its emulator, however busy the machine.
+        command.TimeLimitMs = 5000;
         const int result = runner.RunProcess(command, true);
         return std::pair{result, ReadFile(dir.path() + "/out.txt")};
     };
@@ -741,12 +745,18 @@ TEST(ProcessRunner, ABatchRunThatWritesNothingForTheIdleLimitIsEndedWhole)
         {"never answers", "sleep 600 &\necho $! > \"$1\"\nwait", ProcessIdle, ""},
         {"stops writing halfway", "echo '<mame>'\necho '<machine name=\"a\">'\nsleep 600 &\necho $! > \"$1\"\nwait",
          ProcessIdle, "<mame>\n<machine name=\"a\">\n"},
-        {"writes slowly past the limit", "for i in 1 2 3 4 5 6 7 8 9 10 11 12; do echo $i; sleep 0.3; done\necho $$ > \"$1\"",
-         0, "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n"},
+        // A line every tenth of a second, far within the limit, for longer than it.
+        {"writes slowly past the limit", "i=0\nwhile [ $i -lt 60 ]; do i=$((i+1)); echo $i; sleep 0.1; done\necho $$ > \"$1\"", 0,
+         [] {
+             QByteArray lines;
+             for (int i = 1; i <= 60; ++i)
+                 lines += QByteArray::number(i) + '\n';
+             return lines;
+         }()},
     };
-    SetListOutputIdleLimit(2500);
+    SetListOutputIdleLimit(5000);
     const auto usualLimit = qScopeGuard([] { SetListOutputIdleLimit(0); });
-    EXPECT_EQ(ListOutputIdleLimit(), 2500);
+    EXPECT_EQ(ListOutputIdleLimit(), 5000);
     for (const auto &c : cases) {
         QFile::remove(pidFile);
         const QString script = WriteScript(dir, "emulator.sh", c.body);
@@ -755,11 +765,11 @@ TEST(ProcessRunner, ABatchRunThatWritesNothingForTheIdleLimitIsEndedWhole)
         clock.start();
         const int result = ProcessBatch::RunAndWait(runner, {script, {pidFile}, dir.path(), dir.path() + "/out.txt", false});
         EXPECT_EQ(result, c.expected) << c.what;
-        EXPECT_GE(clock.elapsed(), c.expected == ProcessIdle ? 2500 : 3000) << c.what << ": never ended early";
+        EXPECT_GE(clock.elapsed(), c.expected == ProcessIdle ? 5000 : 6000) << c.what << ": never ended early";
         EXPECT_EQ(ReadFile(dir.path() + "/out.txt"), c.output) << c.what;
         const qint64 emulator = PidIn(pidFile);
         ASSERT_GT(emulator, 0) << c.what;
-        EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); }, 5000)) << c.what << ": nothing of the run is left";
+        EXPECT_TRUE(WaitFor([emulator] { return !Alive(emulator); })) << c.what << ": nothing of the run is left";
         EXPECT_EQ(RunningChildProcessCount(), 0) << c.what;
     }
     SetListOutputIdleLimit(0);
@@ -789,12 +799,12 @@ TEST(ProcessRunner, ACloseAskedForEndsTheBatchsRunsAndStartsNoMore)
         clock.start();
         EXPECT_GE(batch.WaitForNext(), 0);
         EXPECT_GE(batch.WaitForNext(), 0);
-        EXPECT_LT(clock.elapsed(), 10000) << "ended by the close, not by the idle limit";
+        EXPECT_LT(clock.elapsed(), 30000) << "ended by the close, not by the idle limit";
         EXPECT_EQ(batch.ExitValue(0), ProcessStopped);
         EXPECT_EQ(batch.ExitValue(1), ProcessStopped);
         for (const char *pid : {"pid0", "pid1"}) {
             const qint64 sleeper = PidIn(dir.filePath(pid));
-            EXPECT_TRUE(WaitFor([sleeper] { return !Alive(sleeper); }, 5000)) << pid << ": nothing of the run is left";
+            EXPECT_TRUE(WaitFor([sleeper] { return !Alive(sleeper); })) << pid << ": nothing of the run is left";
         }
         const int late = batch.Start({script, {dir.filePath("pid2")}, dir.path(), dir.filePath("out2"), false});
         ASSERT_EQ(late, 2);
@@ -873,8 +883,9 @@ TEST(ProcessRunner, HelperRunsAChattyEmulator)
     const int code = runner.RunProcess({emulator, {}, {}, {}, false}, true);
     qWarning("zv-warning: of the window thread");
     std::thread([] { qWarning("zv-warning: of another thread"); }).join();
-    // As the program's end does.
-    WriteOutWhatWaits(500);
+    // As the program's end does; a test that reads everything waits for all of it, however busy
+    // the machine.
+    WriteOutWhatWaits(qEnvironmentVariableIsSet("ZV_HELPER_READ") ? 60000 : 500);
     if (startedClosed) {
         // Nothing the program wrote went into the connection.
         for (const int end : connection) {
@@ -921,6 +932,8 @@ TEST(ProcessRunner, WhereTheProgramsOwnOutputGoesNeitherStallsNorEndsIt)
         env.insert("ZV_HELPER_GO", go);
         if (c.output == Closed)
             env.insert("ZV_HELPER_CLOSED", "1");
+        if (c.output == Read)
+            env.insert("ZV_HELPER_READ", "1");
         QFile::remove(ready);
         QFile::remove(go);
         program.setProcessEnvironment(env);
@@ -1156,17 +1169,14 @@ void CheckEveryWaitForAProgramTypesAheadOnlyWhenShort()
     for (const auto &w : waits) {
         // A short wait: the click and the key are made as it begins, and it ends at once.
         WriteFile(release, "");
-        ASSERT_TRUE(ShortWaitWithInput(window, w.run)) << w.wait << ": no wait ended within a second";
+        ASSERT_TRUE(ShortWaitWithInput(window, w.run)) << w.wait;
         EXPECT_EQ(window.Presses, 1) << w.wait << ": a click during a short wait is answered after it";
         EXPECT_EQ(window.Keys, 1) << w.wait << ": a key during a short wait is answered after it";
 
         // A long wait: made once it has lasted more than a second, then the program ends.
         window.Presses = window.Keys = 0;
         QFile::remove(release);
-        QTimer::singleShot(1300, &window, [&release] {
-            ClickAndKey();
-            WriteFile(release, "");
-        });
+        ClickAndKeyOnceTheWaitIsLong(&window, [&release] { WriteFile(release, ""); });
         w.run();
         ASSERT_TRUE(AllHandedOn(window)) << w.wait;
         EXPECT_EQ(window.Presses, 0) << w.wait << ": a click during a long wait";

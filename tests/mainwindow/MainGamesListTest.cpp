@@ -9,9 +9,13 @@
 #include "catalogue/GamesListViewModes.h"
 #include "mainwindow/MainFilters.h"
 #include "mainwindow/uMain.h"
+#include "appearance/NightModeSwitch.h"
+#include "catalogue/GamesListColumns.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -305,4 +309,45 @@ TEST(MainGamesList, AnEmptyListNamesNoGameInTheStatusBar)
     EXPECT_EQ(f.StatusBar_GamesGameName->text(), QString()) << "no game shows, none is named";
     f.GameFiltersUi->ToggleFavoritesFilter();
     EXPECT_FALSE(f.StatusBar_GamesGameName->text().isEmpty()) << "back to every game: the selected one is named again";
+}
+
+// In the large-screen mode the header's font is the large one: each column is shown wide enough
+// for its caption (the widths scaled as the font is), while the columns' profile keeps the widths
+// the user set or the defaults, never the scaled ones; a width the user drags is kept as the normal
+// mode's width it shows.
+TEST(MainGamesList, LargeScreenColumnsHoldTheirCaptionsAndTheProfileKeepsItsWidths)
+{
+    const quint8 was = UltraHD4KMode;
+    for (const quint8 large : {quint8(1), quint8(0)}) {
+        SCOPED_TRACE(large ? "large screen" : "normal");
+        UltraHD4KMode = large;
+        ListWindow w;
+        TFormMain &f = *w.form;
+        f.ApplyMainWindowColors(ComposeMainWindowColors(f.Theme, false), true);
+        f.show();
+        w.Show(TwoEmulators());
+        const QHeaderView *header = f.GamesListView->header();
+        EXPECT_EQ(header->font().pointSize(), large ? 16 : 9);
+        const QFontMetrics metrics(header->font());
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int c = 0; c < GamesListColumnCount; ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const QString caption = f.GamesModel->headerData(c, Qt::Horizontal).toString();
+            if (large)
+                EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(caption) + margins) << caption.toStdString();
+            else
+                EXPECT_EQ(header->sectionSize(c), GamesListColumnTable[size_t(c)].Width) << caption.toStdString();
+        }
+        f.ReadColumnsFromHeader();
+        EXPECT_EQ(f.GamesColumns.Widths, ColumnsProfile::Defaults().Widths) << "the shown widths went into the profile";
+
+        f.GamesListView->header()->resizeSection(4, 320);
+        f.ReadColumnsFromHeader();
+        EXPECT_EQ(f.GamesColumns.Widths[4], large ? 180 : 320);
+        EXPECT_EQ(f.GamesColumns.Widths[3], GamesListColumnTable[3].Width);
+        w.Show(TwoEmulators());
+        EXPECT_EQ(header->sectionSize(4), 320) << "a rebuilt list shows the dragged width again";
+    }
+    UltraHD4KMode = was;
 }

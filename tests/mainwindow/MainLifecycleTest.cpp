@@ -322,7 +322,7 @@ TEST(MainLifecycle, AStartAsksAgainForAVersionAnOlderCopyStoredWithoutItsAnswer)
 // comes. One that never answers leaves them unstored, and the user is told once.
 TEST(MainLifecycle, ASetupsOkStoresTheVersionOfAMameThatAnswersLateWhenItComes)
 {
-    for (const VersionAnswer answer : {VersionAnswer::Late, VersionAnswer::Never}) {
+    for (const VersionAnswer answer : {VersionAnswer::Held, VersionAnswer::Never}) {
         SCOPED_TRACE(VersionAnswerName(answer));
         const AskTimeLimitScope limits = AskTimeLimitsFor(answer, 1500, 6000);
         QTemporaryDir dir;
@@ -355,7 +355,7 @@ TEST(MainLifecycle, ASetupsOkStoresTheVersionOfAMameThatAnswersLateWhenItComes)
         const QString mameIni = GetEmulatorsIniFile();
         EXPECT_EQ(IniFile(mameIni).ReadSectionValues("MAME"), QStringList{"emu_FileName=" + mame.Launcher});
         EXPECT_EQ(main.State.Registry.MameBuild, "");
-        if (answer == VersionAnswer::Late) {
+        if (answer == VersionAnswer::Held) {
             mame.Release();
             ASSERT_TRUE(ChildProcessChecks::WaitFor([&mameIni] { return ReadFile(mameIni).contains("emu_Build=0.251"); }))
                 << ReadFile(mameIni).constData();

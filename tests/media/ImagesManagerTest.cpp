@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,6 +184,119 @@ TEST(ImagesManagerTest, InvalidScanTellsItsStepsAndValidatesEachGameOnce)
         for (qsizetype i = 0; i < validated.size(); ++i)
             EXPECT_EQ(validated[i], std::make_pair(i, qsizetype(3))) << "the progress goes over the games, one by one, to the end";
     }
+}
+
+// The games "Scan Invalid Images" validates: each MAME entry (set name, parent, software list) once,
+// letter case aside, names that are no plain file name included; a parent's pictures stay in use
+// whatever the clone's own name.
+TEST(ImagesManagerTest, InvalidScanCountsEachEntryOnce)
+{
+    QTemporaryDir temp;
+    const QString root = temp.path() + QStringLiteral("/snap/");
+    for (const QString &name : {QStringLiteral("pacman.png"), QStringLiteral("puckman.png"), QStringLiteral("nes/smb.png"),
+                                QStringLiteral("smb.png"), QStringLiteral("\u00e4rger.png"), QStringLiteral("x.png")})
+        Touch(root + name);
+    ClearFolderListingCache();
+    const QString umlaut = QStringLiteral("\u00e4rger");
+    const auto named = [](const QString &set) {
+        ImageGame g = ImageGameOf("");
+        g.SetName = set;
+        return g;
+    };
+    struct Case {
+        const char *what;
+        QList<ImageGame> games;
+        qsizetype validated;
+        QStringList invalid;
+    };
+    const Case cases[] = {
+        {"a clone twice, letter case aside",
+         {ImageGameOf("pacman", "puckman", MameClone), ImageGameOf("PacMan", "PUCKMAN", MameClone)},
+         1,
+         {"nes/smb.png", "smb.png", "x.png", umlaut + ".png"}},
+        {"one set name with and without a parent",
+         {ImageGameOf("pacman", "puckman", MameClone), ImageGameOf("pacman"), ImageGameOf("pacman", "puckman", MameClone)},
+         2,
+         {"nes/smb.png", "smb.png", "x.png", umlaut + ".png"}},
+        {"a software list's game and a machine of its name",
+         {ImageGameOf("smb", "", SoftwareParent, "nes"), ImageGameOf("SMB", "", SoftwareParent, "NES"), ImageGameOf("smb")},
+         2,
+         {"pacman.png", "puckman.png", "x.png", umlaut + ".png"}},
+        {"a name beyond ASCII", {named(QStringLiteral("\u00c4RGER")), named(umlaut)}, 1,
+         {"nes/smb.png", "pacman.png", "puckman.png", "smb.png", "x.png"}},
+        {"a set name that is no file name, its parent's pictures used",
+         {ImageGameOf("../x", "puckman", MameClone), ImageGameOf("../X", "PUCKMAN", MameClone)},
+         1,
+         {"nes/smb.png", "pacman.png", "smb.png", "x.png", umlaut + ".png"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        qsizetype validated = -1;
+        const InvalidImagesSteps tell = [&validated](InvalidImagesStep step, qsizetype count) {
+            if (step == InvalidImagesStep::Validating)
+                validated = count;
+        };
+        const QList<ManagedFile> invalid = ScanInvalidImages(c.games, {root}, 1, {}, nullptr, tell);
+        EXPECT_EQ(validated, c.validated);
+        QStringList expected = c.invalid;
+        expected.sort();
+        EXPECT_EQ(Names(invalid, root), expected);
+    }
+}
+
+// A large folder keeps the window alive while it is read, before any picture of it is seen: the
+// progress comes without a total every 256 entries, for the scan of invalid images as for the
+// finder of the other scans. A stop asked for then ends the scan at once.
+TEST(ImagesManagerTest, ReadingALargeFolderKeepsTheWindowAlive)
+{
+    QTemporaryDir temp;
+    const QString root = temp.path() + QStringLiteral("/snap/");
+    constexpr int Entries = 1100;
+    for (int i = 0; i < Entries; ++i)
+        WriteFile(root + QStringLiteral("notes%1.txt").arg(i), QByteArray());
+    Touch(root + QStringLiteral("junk.png"));
+    const QList<ImageGame> games{ImageGameOf("galaga")};
+
+    ClearFolderListingCache();
+    QStringList events;
+    const InvalidImagesSteps tell = [&events](InvalidImagesStep step, qsizetype) { events << QString::number(int(step)); };
+    const auto keepAliveCalls = [&events] {
+        const qsizetype from = events.indexOf(QString::number(int(InvalidImagesStep::ListingFiles)));
+        const qsizetype to = events.indexOf(QString::number(int(InvalidImagesStep::Validating)));
+        return std::count(events.begin() + from, to < 0 ? events.end() : events.begin() + to, QStringLiteral("alive"));
+    };
+    qsizetype found = 0;
+    EXPECT_EQ(ScanInvalidImages(games, {root}, 1,
+                                [&events](qsizetype, qsizetype total) {
+                                    if (total == 0)
+                                        events << QStringLiteral("alive");
+                                    return true;
+                                },
+                                &found, tell)
+                  .size(),
+              1);
+    EXPECT_EQ(found, 1);
+    EXPECT_GE(keepAliveCalls(), Entries / 256) << events.join(QLatin1Char(' ')).toStdString();
+
+    // Stopped on the second call while the folder is read.
+    ClearFolderListingCache();
+    events.clear();
+    EXPECT_TRUE(ScanInvalidImages(games, {root}, 1,
+                                  [&events](qsizetype, qsizetype total) {
+                                      if (total == 0)
+                                          events << QStringLiteral("alive");
+                                      return events.count(QStringLiteral("alive")) < 2;
+                                  },
+                                  nullptr, tell)
+                    .isEmpty());
+    EXPECT_EQ(keepAliveCalls(), 2) << "the scan went on after the stop: " << events.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(events.contains(QString::number(int(InvalidImagesStep::Validating))));
+
+    ClearFolderListingCache();
+    int finderCalls = 0;
+    const CategoryImageFinder finder({root}, 1, [&finderCalls] { ++finderCalls; });
+    EXPECT_TRUE(finder.FindGameImage(games[0]).isEmpty());
+    EXPECT_EQ(finderCalls, (Entries + 1) / 256 * 2) << "as the folder is read and as its pictures are sorted out";
 }
 
 TEST(ImagesManagerTest, InvalidScanKeepsEachFoldersFilesTogether)

@@ -14,13 +14,13 @@
 // private types when the folder's tests are compiled together.
 namespace preview_loader_test {
 
-// Waits (processing queued results) until the condition holds or fifteen seconds pass (a loaded machine).
+// Waits (processing queued results) until the condition holds or a minute passes (a loaded machine).
 template <typename Condition>
 bool WaitFor(Condition condition)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 15000)
+    while (!condition() && timer.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
 }

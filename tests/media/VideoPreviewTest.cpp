@@ -176,7 +176,7 @@ void CheckMpvDrawsIntoThePanelsWindow()
     ASSERT_TRUE(player.waitForStarted());
     // The test source's colour bars: many colours where the empty window has one.
     int colours = 0;
-    for (QDeadlineTimer deadline(20000); colours <= 6 && !deadline.hasExpired();) {
+    for (QDeadlineTimer deadline(60000); colours <= 6 && !deadline.hasExpired();) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
         const QImage shot = panel.screen()->grabWindow(panel.winId()).toImage();
         QSet<QRgb> seen;

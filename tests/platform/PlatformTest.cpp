@@ -940,8 +940,8 @@ TEST(PlatformServices, TheAssociatedApplicationIsAskedWithinATimeLimit)
         QFile::remove(xdgMime);
         WriteFile(xdgMime, "#!/bin/sh\n" + c.script);
         QFile::setPermissions(xdgMime, QFile::permissions(xdgMime) | QFileDevice::ExeOwner);
-        // Long enough for the stand-in to start on a busy machine.
-        EXPECT_EQ(AssociatedApplication("guide.pdf", nullptr, 2000), c.answer) << c.script.constData();
+        // Far longer than the stand-in takes to start, however busy the machine.
+        EXPECT_EQ(AssociatedApplication("guide.pdf", nullptr, 5000), c.answer) << c.script.constData();
     }
     const qint64 helper = PidIn(pidFile);
     ASSERT_GT(helper, 0) << "the silent stand-in had started its helper";
@@ -949,19 +949,23 @@ TEST(PlatformServices, TheAssociatedApplicationIsAskedWithinATimeLimit)
     qputenv("PATH", oldPath);
 }
 
-// An opener slower than the short wait that gives up afterwards still has its reason heard.
+// An opener slower than the short wait that gives up afterwards still has its reason heard. It
+// gives up once the test releases it, after the short wait.
 TEST(PlatformServices, OpenInDesktopHearsALateFailure)
 {
     QTemporaryDir tmp;
     const QString document = tmp.path() + "/faq.txt";
     WriteFile(document, "text\n");
+    const QString release = tmp.path() + "/release";
     const QString opener = tmp.path() + "/xdg-open";
-    WriteFile(opener, "#!/bin/sh\nsleep 2\necho \"/usr/bin/xdg-open: 811: x-terminal-emulator: Permission denied\" >&2\nexit 4\n");
+    WriteFile(opener, "#!/bin/sh\nwhile [ ! -e '" + release.toUtf8()
+                          + "' ]; do sleep 0.05; done\necho \"/usr/bin/xdg-open: 811: x-terminal-emulator: Permission denied\" >&2\nexit 4\n");
     QFile::setPermissions(opener, QFile::permissions(opener) | QFileDevice::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", tmp.path().toLocal8Bit() + ":/usr/bin:/bin");
     QString late;
     EXPECT_TRUE(OpenInDesktop(document, nullptr, [&late](const QString &why) { late = why; }));
+    WriteFile(release, "");
     QElapsedTimer waited;
     waited.start();
     while (late.isEmpty() && waited.elapsed() < 20000)
@@ -977,8 +981,10 @@ TEST(PlatformServices, OpeningADocumentShowsTheBusyCursorUntilTheOpenerEnds)
     QTemporaryDir tmp;
     const QString document = tmp.path() + "/readme.txt";
     WriteFile(document, "text\n");
+    // It works until the test releases it, after the program's short wait.
+    const QString release = tmp.path() + "/release";
     const QString opener = tmp.path() + "/xdg-open";
-    WriteFile(opener, "#!/bin/sh\nsleep 2.5\n");   // longer than the program's short wait
+    WriteFile(opener, "#!/bin/sh\nwhile [ ! -e '" + release.toUtf8() + "' ]; do sleep 0.05; done\n");
     QFile::setPermissions(opener, QFile::permissions(opener) | QFileDevice::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", tmp.path().toLocal8Bit() + ":/usr/bin:/bin");
@@ -992,14 +998,18 @@ TEST(PlatformServices, OpeningADocumentShowsTheBusyCursorUntilTheOpenerEnds)
     while (busy() && earlier.elapsed() < 15000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_FALSE(busy());
+    // The last resort ends the sign ten seconds after the request.
+    QElapsedTimer sinceRequest;
+    sinceRequest.start();
     EXPECT_TRUE(OpenInDesktop(document));
     EXPECT_TRUE(busy()) << "the opener still works, and nothing shows it";
+    WriteFile(release, "");
     QElapsedTimer waited;
     waited.start();
     while (busy() && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(busy()) << "the busy cursor outlived the opener";
-    EXPECT_LT(waited.elapsed(), 9000) << "it ended with the opener, not at the last resort";
+    EXPECT_LT(sinceRequest.elapsed(), 6500) << "it ended with the opener, not at the last resort";
     qputenv("PATH", oldPath);
 }
 

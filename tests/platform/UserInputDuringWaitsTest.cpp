@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -158,30 +159,27 @@ TEST(UserInputDuringWaits, APassOfShortPumpsLastsUntilTheEventLoopsTop)
         int rightAfter;   // clicks the window has answered right after the pass
     };
     for (const Case &c : {Case{1100, 0}, Case{100, 1}}) {
+        // The short pass is short under a limit no pass reaches, however busy the machine; the long
+        // one has lasted past the usual second by its own clock.
+        std::optional<TypeAheadLimitScope> limit;
+        if (c.passMs < 1000)
+            limit.emplace(TypeAheadBeyondAnyWaitMs);
+        window.Presses = 0;
         int rightAfter = -1;
         int atLoopTop = -1;
-        // A short pass that a busy machine held for a second is a long one: that try is made again.
-        bool asMeant = false;
-        for (int attempt = 0; attempt < 8 && !asMeant; ++attempt) {
-            window.Presses = 0;
-            QEventLoop loop;
-            QTimer::singleShot(0, &loop, [&] {
-                QElapsedTimer took;
-                took.start();
-                PumpFor(c.passMs);
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            PumpFor(c.passMs);
+            Click(window);
+            rightAfter = window.Presses;
+            // A timer's time out is handled only after the loop's next wait for events.
+            QTimer::singleShot(20, &loop, [&] {
                 Click(window);
-                asMeant = (took.elapsed() >= 1000) == (c.passMs >= 1000);
-                rightAfter = window.Presses;
-                // A timer's time out is handled only after the loop's next wait for events.
-                QTimer::singleShot(20, &loop, [&] {
-                    Click(window);
-                    atLoopTop = window.Presses - rightAfter;
-                    loop.quit();
-                });
+                atLoopTop = window.Presses - rightAfter;
+                loop.quit();
             });
-            loop.exec();
-        }
-        ASSERT_TRUE(asMeant) << "no try of the " << c.passMs << " ms pass kept to its side of a second";
+        });
+        loop.exec();
         EXPECT_EQ(rightAfter, c.rightAfter) << "a click right after a pass of " << c.passMs << " ms";
         EXPECT_EQ(atLoopTop, 1) << "a click once the event loop has been back at its top, after a pass of " << c.passMs << " ms";
     }
@@ -342,22 +340,17 @@ void CheckPassesOfShortPumpsFollowTheRule()
         EXPECT_EQ(shortcuts, 0) << c.pass;
     }
 
-    // A pass under a second types its input ahead: answered once the thread is back at its loop.
-    // A try the busy machine held for a second or more is made again.
-    bool wasShort = false;
-    for (int attempt = 0; attempt < 8 && !wasShort; ++attempt) {
+    // A short pass types its input ahead: answered once the thread is back at its loop.
+    {
+        const TypeAheadLimitScope shortPass(TypeAheadBeyondAnyWaitMs);
         window.Presses = window.Keys = shortcuts = 0;
-        QElapsedTimer took;
-        took.start();
         RunFromEventLoop([&act] {
             PumpFor(100);
             EXPECT_TRUE(act());
             PumpFor(100);
         });
-        wasShort = took.elapsed() < 1000;
         ASSERT_TRUE(AllHandedOn(window));
     }
-    ASSERT_TRUE(wasShort) << "no try of the short pass ended within a second";
     EXPECT_EQ(window.Presses, 1) << "a click made during a short pass";
     EXPECT_EQ(window.Keys, 1) << "a key pressed during a short pass";
     EXPECT_EQ(shortcuts, 1) << "a shortcut pressed during a short pass";
@@ -375,18 +368,20 @@ namespace {
 
 constexpr const char *QuestionChild = "ZV_INPUT_AFTER_QUESTION_CHILD";
 
-// One try: false when the click left xdotool later than the answered question's type-ahead
-// second allows (a busy machine), which makes it input of a long wait by the rule. The pass is a
-// scope, or pumps with none run from the event loop.
-bool TryInputAfterAQuestionOfALongPass(bool scoped)
+// The pass is a scope, or pumps with none run from the event loop. It runs under a type-ahead limit
+// no wait reaches and is made long by ageing it past that limit, so that the click after the
+// question is typed ahead only because the answer made the wait count anew, however busy the machine.
+void CheckInputAfterAQuestionOfALongPass(bool scoped)
 {
+    const TypeAheadLimitScope limit(TypeAheadBeyondAnyWaitMs);
     InputCountingWindow window;
-    EXPECT_TRUE(ShowForRealInput(window, QRect(100, 100, 300, 200))) << "clicks and keys do not reach the window";
+    ASSERT_TRUE(ShowForRealInput(window, QRect(100, 100, 300, 200))) << "clicks and keys do not reach the window";
     bool answered = false;
-    bool timely = false;
-    const auto pass = [&window, &answered, &timely] {
+    const auto pass = [&window, &answered] {
+        PumpFor(100);   // the pumps with no scope begin their wait here
+        AgeTheWait(2 * TypeAheadBeyondAnyWaitMs);
         EXPECT_TRUE(ClickAndKey());   // input of the long pass
-        PumpFor(1200);
+        PumpFor(200);
         // The question, away from the pointer; Q answers it.
         InputCountingWindow question;
         question.setFlags(Qt::Dialog);
@@ -400,11 +395,9 @@ bool TryInputAfterAQuestionOfALongPass(bool scoped)
         QEventLoop asked;
         QTimer::singleShot(0, &question, [] { Xdotool({QStringLiteral("key"), QStringLiteral("q")}); });
         QTimer answer;
-        QElapsedTimer sinceAnswer;
-        QObject::connect(&answer, &QTimer::timeout, &question, [&question, &asked, &sinceAnswer] {
+        QObject::connect(&answer, &QTimer::timeout, &question, [&question, &asked] {
             if (question.Keys > 0) {
                 question.hide();
-                sinceAnswer.start();
                 asked.quit();
             }
         });
@@ -418,7 +411,6 @@ bool TryInputAfterAQuestionOfALongPass(bool scoped)
         }
         // The user clicks the window at once; the rest of the pass is short.
         EXPECT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("1")}));
-        timely = sinceAnswer.elapsed() < 800;
         for (int i = 0; i < 3; ++i)
             ProcessEventsDroppingInput();
     };
@@ -428,28 +420,20 @@ bool TryInputAfterAQuestionOfALongPass(bool scoped)
     } else {
         RunFromEventLoop(pass);
     }
-    if (!timely)
-        return false;
     EXPECT_TRUE(answered) << "the question got its key";
     EXPECT_TRUE(AllHandedOn(window));
-    EXPECT_EQ(window.Presses, 1) << "a click made right after the question was answered";
-    EXPECT_EQ(window.Keys, 0) << "the key of the long pass";
-    return true;
+    EXPECT_EQ(window.Presses, 1) << "a click made right after the question was answered, " << (scoped ? "a scope" : "pumps");
+    EXPECT_EQ(window.Keys, 0) << "the key of the long pass, " << (scoped ? "a scope" : "pumps");
 }
 
 // A long pass that asks the user a question (a run's error box) gives the window back once the
 // question is answered: a click made right after it, while the short rest of the pass runs, is
-// answered when the pass ends, not dropped as input of the long pass. A try whose click came too
-// late is made again, a few times at most.
+// answered when the pass ends, not dropped as input of the long pass.
 void CheckInputAfterAQuestionOfALongPassIsAnswered()
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is not installed";
-    for (const bool scoped : {true, false}) {
-        bool tried = false;
-        for (int attempt = 0; attempt < 5 && !tried && !::testing::Test::HasFailure(); ++attempt)
-            tried = TryInputAfterAQuestionOfALongPass(scoped);
-        EXPECT_TRUE(tried) << "no try clicked within the second after the answer, " << (scoped ? "a scope" : "pumps");
-    }
+    for (const bool scoped : {true, false})
+        CheckInputAfterAQuestionOfALongPass(scoped);
 }
 
 } // namespace

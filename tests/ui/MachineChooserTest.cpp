@@ -1,7 +1,11 @@
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "common/ModeScopes.h"
+#include "common/MessageBoxAnswers.h"
 #include "common/QtPrinters.h"
+#include "common/TestFiles.h"
 
+#include "core/uCommonCustom.h"
+#include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
 #include "ui/common/uMessageBox.h"
@@ -13,6 +17,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 MachineChoice Machine(const QString &title, const QString &name, bool missing, int status)
@@ -143,4 +149,42 @@ TEST(MachineChooser, KeysFollowTheMainWindowsBrowseMode)
         EXPECT_EQ(w.isVisible(), c.result == 0);
     }
     hooks = kept;
+}
+
+// With no machine to offer, the box says why: no MAME software list assigned to the system yet
+// (the Systems Editor assigns them), or, with lists assigned, no machine of them in the games list.
+TEST(MachineChooser, NoMachineForAConsoleGameSaysWhatIsMissing)
+{
+    const int system = 2;
+    const QByteArray section = "[" + SystemDisplayName(system).toUtf8() + "]\r\n";
+    const QByteArray otherSection = "[" + SystemDisplayName(system + 1).toUtf8() + "]\r\n";
+    const QString notAssigned = "    No MAME software list is assigned to this system yet. Assign its software lists with "
+                                "Console/Computer > Systems Editor.\nSystem: " + SystemDisplayName(system);
+    const QString noMachine = "    No MAME machine sets were found. Make sure you have a MAME games list.\nSystem: "
+        + SystemDisplayName(system);
+    const struct {
+        const char *what;
+        std::optional<QByteArray> assignment;   // the systems' software lists file; none: no file
+        QString told;
+    } cases[] = {
+        {"no lists file", std::nullopt, notAssigned},
+        {"lists of other systems only", otherSection + "sms\r\n", notAssigned},
+        {"an empty section", section + otherSection + "sms\r\n", notAssigned},
+        {"a list assigned", section + "nes\r\n", noMachine},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + "/");
+        if (c.assignment)
+            WriteFile(GetSystemsSoftwareListIniFile(ArcadeSystemMame), *c.assignment);
+        ArcadeGameInfo game;
+        game.itemKind = 1;
+        game.consoleSystem = system;
+        game.mediaKind = 1;
+        MessageBoxAnswers answers;
+        EXPECT_EQ(SelectMAMEMachineForGame(nullptr, game, {}, false), "");
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_EQ(answers.texts[0], c.told);
+    }
 }

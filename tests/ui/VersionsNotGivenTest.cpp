@@ -126,7 +126,7 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
              SetupWindow setup(registry);
              TFormArcadeEmulatorsSetup &w = *setup.window;
              w.SelectExecutable(mame.Launcher);
-             if (answer == VersionAnswer::Late) {
+             if (answer == VersionAnswer::Held) {
                  EXPECT_EQ(w.Arcade_versioninfo->placeholderText(), "Not known yet");
                  EXPECT_EQ(w.Copy().date[ArcadeSystemMame], -1);
                  mame.Release();
@@ -202,7 +202,7 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
          }},
     };
     for (const VersionAnswer answer :
-         {VersionAnswer::Late, VersionAnswer::Never, VersionAnswer::FailsAtOnce, VersionAnswer::NoVersionLine}) {
+         {VersionAnswer::Held, VersionAnswer::Never, VersionAnswer::FailsAtOnce, VersionAnswer::NoVersionLine}) {
         for (const VersionPath &path : paths) {
             SCOPED_TRACE(std::string(path.what) + ", " + VersionAnswerName(answer));
             const AskTimeLimitScope limits = AskTimeLimitsFor(answer, 1200, 5000);
@@ -213,7 +213,7 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
             const StandInEmulator emulator(dir.path(), "emulator", answer);
             MessageBoxAnswers boxes;
             path.first(emulator);
-            if (answer == VersionAnswer::Late && !path.opensBeforeTheLateAnswer) {
+            if (answer == VersionAnswer::Held && !path.opensBeforeTheLateAnswer) {
                 emulator.Release();
                 EXPECT_TRUE(ChildProcessChecks::WaitFor([&emulator] { return !EmulatorAnswerIsLate(emulator.Launcher); }));
             } else if (answer == VersionAnswer::Never) {
@@ -251,7 +251,7 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
     std::list<QTemporaryDir> dirs;   // kept until every question asked in them has ended
     QStringList silent;
     for (const VersionAnswer answer :
-         {VersionAnswer::Late, VersionAnswer::Never, VersionAnswer::FailsAtOnce, VersionAnswer::NoVersionLine}) {
+         {VersionAnswer::Held, VersionAnswer::Never, VersionAnswer::FailsAtOnce, VersionAnswer::NoVersionLine}) {
         for (const Way &way : ways) {
             SCOPED_TRACE(std::string(way.what) + ", " + VersionAnswerName(answer));
             const AskTimeLimitScope limits = AskTimeLimitsFor(answer, 1000, 3500);
@@ -305,7 +305,7 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
                     whileAsked = shown->text();
                 });
                 w.SelectExecutable(emulator.Launcher);
-                if (answer == VersionAnswer::Late || answer == VersionAnswer::Never) {
+                if (answer == VersionAnswer::Held || answer == VersionAnswer::Never) {
                     EXPECT_TRUE(sampled) << "the window did not wait for the question with its events running";
                     EXPECT_EQ(whileAsked, "") << "the old file's version beside the new name";
                 }
@@ -323,12 +323,12 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
                 QTest::keyClick(edit, Qt::Key_Return);   // the edit is left: the new file is asked
             }
             nothingOfTheOldFile("asked");
-            if (answer == VersionAnswer::Late)
+            if (answer == VersionAnswer::Held)
                 emulator.Release();
 
             const QString version = (mame ? "MAME v0.251 " : "Supermodel: A Sega Model 3 Arcade Emulator v0.3a-WIP ")
                 + DateText(emulator.Launcher);
-            if (answer == VersionAnswer::Late) {
+            if (answer == VersionAnswer::Held) {
                 ArcadeEmulatorsCopy copy;
                 EXPECT_TRUE(ChildProcessChecks::WaitFor([&] {
                     copy = w.Copy();
@@ -339,7 +339,7 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
             w.ButtonOkClick();
             EXPECT_EQ(w.SetupResult(), 0);
             QStringList stored{keys[1] + "=" + emulator.Launcher};
-            if (answer == VersionAnswer::Late) {
+            if (answer == VersionAnswer::Held) {
                 stored << keys[2] + "=" + version << keys[3] + "=" + QString::number(FileDosDateTime(emulator.Launcher));
                 if (!keys[4].isEmpty())
                     stored << keys[4] + "=0.251";
@@ -348,9 +348,9 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
             ArcadeEmulatorsCopy kept = ArcadeEmulatorsCopy::From(registry);
             const ArcadeEmulatorsCopy::Entry e = kept.EntryOf(way.entry);
             EXPECT_EQ(e.file, emulator.Launcher);
-            EXPECT_EQ(e.version, answer == VersionAnswer::Late ? version : "") << "the registry's";
-            EXPECT_EQ(e.build ? *e.build : QString(), answer == VersionAnswer::Late && mame ? "0.251" : "") << "the registry's";
-            EXPECT_EQ(e.date, answer == VersionAnswer::Late ? FileDosDateTime(emulator.Launcher) : -1) << "the registry's";
+            EXPECT_EQ(e.version, answer == VersionAnswer::Held ? version : "") << "the registry's";
+            EXPECT_EQ(e.build ? *e.build : QString(), answer == VersionAnswer::Held && mame ? "0.251" : "") << "the registry's";
+            EXPECT_EQ(e.date, answer == VersionAnswer::Held ? FileDosDateTime(emulator.Launcher) : -1) << "the registry's";
             EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
         }
     }

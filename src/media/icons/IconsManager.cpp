@@ -225,7 +225,7 @@ bool ApplyNotWorkingAction(int mode, const QStringList &folders, const IconGame 
         QFile source(placeholder.Path());
         if (placeholder.Path().isEmpty() || !source.open(QIODevice::ReadOnly))
             return false;
-        QDir().mkpath(QFileInfo(target).absolutePath());
+        ForceFileFolder(target);
         const QByteArray bytes = source.readAll();
         ok = bytes.size() == source.size() && WriteFileAtomically(target, bytes, nullptr);
     }
@@ -439,7 +439,7 @@ CreateIconResult CreateIconFromTemplate(const QString &templatePath, const QStri
     QFile source(templatePath);
     if (!source.open(QIODevice::ReadOnly))
         return CreateIconResult::TemplateMissing;
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+    if (!ForceFileFolder(target))
         return CreateIconResult::Failed;
     const QByteArray bytes = source.readAll();
     const bool ok = bytes.size() == source.size() && WriteFileAtomically(target, bytes, nullptr);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace {
 
@@ -29,32 +30,87 @@ QString GameImageName(const QString &softwareList, const QString &name)
     return softwareList.isEmpty() ? name : softwareList + QLatin1Char('/') + name;
 }
 
-// The names a game's pictures and its parent's go by (case-folded; empty for no parent or a name
-// that is not a plain file name).
-struct GameImageNames {
-    QString Own;
-    QString Parent;
-};
-
-// The MAME games of the list, each entry (set name, parent, software list) once, letter case
-// aside.
-QList<GameImageNames> MameGameImageNames(const QList<ImageGame> &games)
-{
-    QList<GameImageNames> names;
-    QSet<QString> entries;
-    for (const ImageGame &g : games) {
-        if (g.ArcadeSystem != ArcadeSystemMame)
-            continue;
-        const QString entry = (g.CloneOf.isEmpty() ? g.SetName : g.SetName + QLatin1Char(';') + g.CloneOf) + QLatin1Char('=') + g.SoftwareList;
-        const QString key = entry.toCaseFolded();
-        if (entries.contains(key))
-            continue;
-        entries.insert(key);
-        names.append({GameImageName(g.SoftwareList, g.SetName).toCaseFolded(),
-                      g.CloneOf.isEmpty() ? QString() : GameImageName(g.SoftwareList, g.CloneOf).toCaseFolded()});
+// The MAME games of the list as the scan of invalid images validates them: each entry (set name,
+// parent, software list) once, letter case aside, as the slots of the names its pictures and its
+// parent's go by (-1: none, or a name that is not a plain file name). Slots number the names, so
+// that the picture files found are tied to the games by number, not by name, once listed. The
+// names are looked at in the games' own strings where they need no change: a list of MAME's holds
+// tens of thousands of them, and this is done for every scan.
+class MameGamesToValidate {
+public:
+    explicit MameGamesToValidate(const QList<ImageGame> &games)
+    {
+        slots_.reserve(games.size() * 5 / 4);
+        entries_.reserve(size_t(games.size()));
+        QSet<QString> seenByText;   // entries with a part that is not a plain file name
+        for (const ImageGame &g : games) {
+            if (g.ArcadeSystem != ArcadeSystemMame)
+                continue;
+            const qsizetype own = SlotOf(g.SoftwareList, g.SetName);
+            const qsizetype parent = g.CloneOf.isEmpty() ? -1 : SlotOf(g.SoftwareList, g.CloneOf);
+            if (own >= 0 && (parent >= 0 || g.CloneOf.isEmpty())) {
+                // Both names plain: their slots tell the entry. Nearly every name is the own name of
+                // one entry alone.
+                qsizetype &first = firstParent_[size_t(own)];
+                if (first == NoEntry)
+                    first = parent;
+                else if (first == parent || !others_.insert({own, parent}).second)
+                    continue;
+            } else {
+                const QString text = ((g.CloneOf.isEmpty() ? g.SetName : g.SetName + QLatin1Char(';') + g.CloneOf) + QLatin1Char('=')
+                                      + g.SoftwareList)
+                                         .toCaseFolded();
+                if (seenByText.contains(text))
+                    continue;
+                seenByText.insert(text);
+            }
+            entries_.push_back({own, parent});
+        }
     }
-    return names;
-}
+    // The slots look at the games' strings.
+    explicit MameGamesToValidate(QList<ImageGame> &&games) = delete;
+
+    // Own slot, parent's slot.
+    const std::vector<std::pair<qsizetype, qsizetype>> &Entries() const { return entries_; }
+    qsizetype SlotCount() const { return slots_.size(); }
+    // The slot of a case-folded name, -1 when no game goes by it.
+    qsizetype Slot(QStringView folded) const { return slots_.value(folded) - 1; }
+
+private:
+    static constexpr qsizetype NoEntry = -2;
+
+    static bool IsFoldedAscii(QStringView name)
+    {
+        return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z'); });
+    }
+
+    qsizetype SlotOf(const QString &softwareList, const QString &name)
+    {
+        QStringView key = name;
+        if (!softwareList.isEmpty() || !IsFoldedAscii(name)) {
+            const QString changed = GameImageName(softwareList, name).toCaseFolded();
+            if (changed.isEmpty())
+                return -1;
+            made_ << changed;
+            key = made_.constLast();
+        } else if (!IsSafeName(name)) {
+            return -1;
+        }
+        // Kept one higher, so that the 0 of a name just added tells it is new.
+        qsizetype &slot = slots_[key];
+        if (slot == 0) {
+            slot = slots_.size();
+            firstParent_.push_back(NoEntry);
+        }
+        return slot - 1;
+    }
+
+    QHash<QStringView, qsizetype> slots_;
+    QStringList made_;                     // the names that differ from the games' strings
+    std::vector<qsizetype> firstParent_;   // per slot: the parent's slot of the first entry going by it
+    std::set<std::pair<qsizetype, qsizetype>> others_;   // entries going by a name an earlier one went by
+    std::vector<std::pair<qsizetype, qsizetype>> entries_;
+};
 
 // Four decimal digits at the end of text: their value, else -1.
 int TrailingNumber(QStringView text)
@@ -84,15 +140,21 @@ const QStringList &ImageExtensions(int category)
 }
 
 // Walks the picture files below a folder (links to folders are not followed), handing each one's
-// folder, name and path relative to the walk's start.
-using PictureVisitor = std::function<void(const QString &folder, const QString &name, const QString &relative)>;
-void WalkPictures(const QString &folder, const QString &relative, const QStringList &extensions, int depth,
-                  const PictureVisitor &visit)
+// folder, name and path relative to the walk's start. goOn is asked before each folder is read and
+// while a large one is; false, from it or from visit, ends the walk, which then answers false.
+using PictureVisitor = std::function<bool(const QString &folder, const QString &name, const QString &relative)>;
+bool WalkPictures(const QString &folder, const QString &relative, const QStringList &extensions, int depth,
+                  const PictureVisitor &visit, const std::function<bool()> &goOn)
 {
     // Deep trees are cut off rather than followed without end.
     if (depth > 64)
-        return;
-    const FolderNames names = ListFolderNames(folder);
+        return true;
+    bool goingOn = goOn();
+    if (!goingOn)
+        return false;
+    const FolderNames names = ListFolderNames(folder, [&goingOn, &goOn] { goingOn = goingOn && goOn(); });
+    if (!goingOn)
+        return false;
     for (const QString &name : names.Files) {
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot < 0)
@@ -100,12 +162,15 @@ void WalkPictures(const QString &folder, const QString &relative, const QStringL
         const QStringView ext = QStringView(name).mid(dot);
         for (const QString &wanted : extensions)
             if (ext.compare(wanted, Qt::CaseInsensitive) == 0) {
-                visit(folder, name, relative + name);
+                if (!visit(folder, name, relative + name))
+                    return false;
                 break;
             }
     }
     for (const QString &sub : names.Subfolders)
-        WalkPictures(folder + sub + QLatin1Char('/'), relative + sub + QLatin1Char('/'), extensions, depth + 1, visit);
+        if (!WalkPictures(folder + sub + QLatin1Char('/'), relative + sub + QLatin1Char('/'), extensions, depth + 1, visit, goOn))
+            return false;
+    return true;
 }
 
 }   // namespace
@@ -132,9 +197,9 @@ ImageGame ImageGameFromRecord(const GameRecord &r)
 
 bool CategoryTakesJpeg(int category) { return !IsPngOnlyCategory(category); }
 
-CategoryImageFinder::CategoryImageFinder(const QStringList &folders, int category)
+CategoryImageFinder::CategoryImageFinder(const QStringList &folders, int category, FolderListingKeepAlive keepAlive)
     : folders_(folders), category_(category), extensions_(ImageExtensions(category)),
-      defaultFolder_(GetImageCategoryDefaultFolder(category).toCaseFolded())
+      defaultFolder_(GetImageCategoryDefaultFolder(category).toCaseFolded()), keepAlive_(std::move(keepAlive))
 {
     for (QString &f : folders_) {
         f = AppendBackslash(f);
@@ -150,8 +215,12 @@ const CategoryImageFinder::Pictures &CategoryImageFinder::Read(Pictures &folder)
         return folder;
     folder.Read = true;
     // The shared listing of the folder: the scans agree with every other lookup of pictures.
-    const FolderNames names = ListFolderNames(folder.Path);
+    const FolderNames names = ListFolderNames(folder.Path, keepAlive_);
+    qsizetype seen = 0;
     for (const QString &name : names.Files) {
+        // Its pictures are sorted out at the pace of the reading.
+        if (keepAlive_ && (++seen & 255) == 0)
+            keepAlive_();
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot <= 0)
             continue;
@@ -306,28 +375,30 @@ const QString &DefaultFolderPrefix(int category)
     return prefixes[size_t(std::clamp(category, 0, ImageCategoryCount - 1))];
 }
 
-// The names (case-folded, behind a software list's folder) a picture file may belong to, from
-// its path relative to a folder of the list without its extension, case-folded: the name itself
-// (image 1), the name before four digits up to 0028 (images 2 to 30), for Game Snapshot the
-// folder before "/0000" up to "/0029"; each also inside the category's default sub-folder.
-QStringList ImageOwnerNames(const QString &stem, int category)
+// Hands on the names (case-folded, behind a software list's folder) a picture file may belong to,
+// from its path relative to a folder of the list without its extension, case-folded, until `owner`
+// answers true: the name itself (image 1), the name before four digits up to 0028 (images 2 to
+// 30), for Game Snapshot the folder before "/0000" up to "/0029"; each also inside the category's
+// default sub-folder.
+template <typename Owner>
+void FindImageOwnerName(const QString &stem, int category, const Owner &owner)
 {
-    QStringList owners;
     const QString &inDefault = DefaultFolderPrefix(category);
     const std::array<QString, 2> forms{stem, stem.startsWith(inDefault) ? stem.mid(inDefault.size()) : QString()};
     for (const QString &form : forms) {
         if (form.isEmpty())
             continue;
-        owners << form;
+        if (owner(form))
+            return;
         const int number = TrailingNumber(form);
         if (number < 0)
             continue;
-        if (number <= ImagesPerGame - 2)
-            owners << form.left(form.size() - 4);
-        if (category == SnapshotCategory && number <= ImagesPerGame - 1 && form.size() > 5 && form[form.size() - 5] == QLatin1Char('/'))
-            owners << form.left(form.size() - 5);
+        if (number <= ImagesPerGame - 2 && owner(form.left(form.size() - 4)))
+            return;
+        if (category == SnapshotCategory && number <= ImagesPerGame - 1 && form.size() > 5 && form[form.size() - 5] == QLatin1Char('/')
+            && owner(form.left(form.size() - 5)))
+            return;
     }
-    return owners;
 }
 
 // The path without its extension, case-folded; empty when the extension is not one the category
@@ -368,10 +439,10 @@ QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStrin
 
     if (steps)
         steps(InvalidImagesStep::ParsingNames, 0);
-    const QList<GameImageNames> gameNames = MameGameImageNames(games);
+    const MameGamesToValidate gameNames(games);
 
-    // Every picture file once (one folder of the list may lie inside another), with the names it
-    // may belong to by each path it was found under.
+    // Every picture file once (one folder of the list may lie inside another), tied to the slot of
+    // a game name it may belong to by each path it was found under.
     if (steps)
         steps(InvalidImagesStep::ListingFiles, 0);
     struct Picture {
@@ -379,55 +450,69 @@ QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStrin
         QString Name;
         bool Used = false;
     };
+    struct Tie {
+        qsizetype Picture;
+        qsizetype Next;   // the slot's next tie, -1 for none
+    };
     QList<Picture> pictures;
     QHash<QString, qsizetype> byPath;
-    QMultiHash<QString, qsizetype> byOwner;
-    bool stopped = false;
-    for (const QString &root : std::as_const(folders)) {
-        WalkPictures(root, QString(), ImageExtensions(category), 0,
-                     [&](const QString &folder, const QString &name, const QString &relative) {
-                         if (stopped)
-                             return;
-                         if ((pictures.size() & 1023) == 0 && Stopped(progress, pictures.size(), 0)) {
-                             stopped = true;
-                             return;
-                         }
-                         const QString stem = PictureStem(relative, category);
-                         if (stem.isEmpty())
-                             return;
-                         qsizetype index = pictures.size();
-                         if (folders.size() > 1) {
-                             const auto known = byPath.constFind(folder + name);
-                             if (known != byPath.cend())
-                                 index = *known;
-                             else
-                                 byPath.insert(folder + name, index);
-                         }
-                         if (index == pictures.size())
-                             pictures.append({folder, name});
-                         for (const QString &owner : ImageOwnerNames(stem, category))
-                             byOwner.insert(owner, index);
-                     });
-    }
-    if (stopped)
-        return {};
+    std::vector<qsizetype> firstTie(size_t(gameNames.SlotCount()), -1);
+    std::vector<Tie> ties;
+    const auto goOn = [&] { return !Stopped(progress, pictures.size(), 0); };
+    const auto visit = [&](const QString &folder, const QString &name, const QString &relative) {
+        if ((pictures.size() & 1023) == 0 && !goOn())
+            return false;
+        const QString stem = PictureStem(relative, category);
+        if (stem.isEmpty())
+            return true;
+        qsizetype index = pictures.size();
+        if (folders.size() > 1) {
+            const QString path = folder + name;
+            const auto known = byPath.constFind(path);
+            if (known != byPath.cend())
+                index = *known;
+            else
+                byPath.insert(path, index);
+        }
+        if (index == pictures.size())
+            pictures.append({folder, name});
+        // Every name with a slot is validated, by one game or another: one tie is enough.
+        FindImageOwnerName(stem, category, [&](const QString &owner) {
+            const qsizetype slot = gameNames.Slot(owner);
+            if (slot < 0)
+                return false;
+            ties.push_back({index, firstTie[size_t(slot)]});
+            firstTie[size_t(slot)] = qsizetype(ties.size()) - 1;
+            return true;
+        });
+        return true;
+    };
+    for (const QString &root : std::as_const(folders))
+        if (!WalkPictures(root, QString(), ImageExtensions(category), 0, visit, goOn))
+            return {};
     if (filesFound)
         *filesFound = pictures.size();
     if (pictures.isEmpty())
         return {};
 
-    // Each game takes its pictures and its parent's off the list.
+    // Each game takes its pictures and its parent's off the list; a name's pictures are taken
+    // once, by the first game that goes by it.
+    const qsizetype gameCount = qsizetype(gameNames.Entries().size());
     if (steps)
-        steps(InvalidImagesStep::Validating, gameNames.size());
-    for (qsizetype i = 0; i < gameNames.size(); ++i) {
-        if (Stopped(progress, i, gameNames.size()))
+        steps(InvalidImagesStep::Validating, gameCount);
+    for (qsizetype i = 0; i < gameCount; ++i) {
+        if (Stopped(progress, i, gameCount))
             return {};
-        for (const QString *name : {&gameNames[i].Own, &gameNames[i].Parent})
-            if (!name->isEmpty())
-                for (auto it = byOwner.constFind(*name); it != byOwner.cend() && it.key() == *name; ++it)
-                    pictures[*it].Used = true;
+        const auto [own, parent] = gameNames.Entries()[size_t(i)];
+        for (const qsizetype slot : {own, parent}) {
+            if (slot < 0)
+                continue;
+            for (qsizetype t = firstTie[size_t(slot)]; t >= 0; t = ties[size_t(t)].Next)
+                pictures[ties[size_t(t)].Picture].Used = true;
+            firstTie[size_t(slot)] = -1;
+        }
     }
-    if (Stopped(progress, gameNames.size(), gameNames.size()))
+    if (Stopped(progress, gameCount, gameCount))
         return {};
 
     QList<ManagedFile> invalid;

@@ -58,10 +58,11 @@ bool CategoryTakesJpeg(int category);
 
 // Finds pictures of one category in its folders (absolute, trailing "/"), in folder order, the
 // ".png" before the ".jpg", without regard to letter case; the folders are read through the
-// shared folder listings, each once per finder.
+// shared folder listings, each once per finder. keepAlive is called as a large folder is read
+// and its pictures sorted out (every 256 entries), for a finder used on the window thread.
 class CategoryImageFinder {
 public:
-    CategoryImageFinder(const QStringList &folders, int category);
+    CategoryImageFinder(const QStringList &folders, int category, FolderListingKeepAlive keepAlive = {});
     // relative: "/"-separated name without extension ("nes/mario", "snap/pacman"). Empty when
     // none of the folders holds it as a file.
     QString Find(const QString &relative) const;
@@ -90,6 +91,7 @@ private:
     int category_;
     QStringList extensions_;
     QString defaultFolder_;   // case-folded
+    FolderListingKeepAlive keepAlive_;
     std::vector<std::shared_ptr<Pictures>> roots_;
 };
 
@@ -117,8 +119,9 @@ using InvalidImagesSteps = std::function<void(InvalidImagesStep step, qsizetype 
 // category's folders and the folders below them (links to folders not followed) that no MAME game
 // of the list uses, by folder and name. filesFound gets the number of picture files seen. Empty when
 // stopped. The progress goes over the games while they are validated (up to done == total); while
-// the files are listed and while the unused ones are read (size and date) it comes with a total of
-// 0. Each step is announced to `steps` as it starts.
+// the files are listed (before each folder, every 256 entries of a folder read from the disk and
+// every 1,024 pictures) and while the unused ones are read (size and date) it comes with a total
+// of 0. Each step is announced to `steps` as it starts.
 QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStringList &folders, int category,
                                      const ImageScanProgress &progress = {}, qsizetype *filesFound = nullptr,
                                      const InvalidImagesSteps &steps = {});

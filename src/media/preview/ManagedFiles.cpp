@@ -94,6 +94,6 @@ bool DeleteManagedFile(const QString &path)
 
 bool WriteTextFileAtomically(const QString &path, const QString &text)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    ForceFileFolder(path);
     return WriteFileAtomically(path, text.toUtf8(), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "core/MameIniPath.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/ThemeState.h"
@@ -375,7 +376,8 @@ void TFormArcadeEmulatorsSetup::TakeVersion(int entry, const EmulatorVersionInfo
     if (env_.saveHooks.fileDate)
         e.date = info.Known ? env_.saveHooks.fileDate(e.file) : -1;
     e.versionFile = e.file;
-    notKnown_[size_t(entry)] = info.Known || info.VersionText.isEmpty() ? QString() : info.VersionText;
+    // An answer still to come is not known yet, whatever the probe calls its missing version.
+    notKnown_[size_t(entry)] = info.Known || info.Awaited || info.VersionText.isEmpty() ? QString() : info.VersionText;
 }
 
 void TFormArcadeEmulatorsSetup::ShowVersion(int entry)
@@ -425,6 +427,7 @@ void TFormArcadeEmulatorsSetup::AskTypedExecutables()
         e.versionFile = e.file;
         if (!AcceptExecutable(e.file))
             continue;
+        AskOptionFoldersAhead(entry);
         TakeVersion(entry, env_.saveHooks.detect(ArcadeEmulatorsCopy::SystemOf(entry), e.file, EmulatorWait::NotAtAll));
         ShowVersion(entry);
     }
@@ -485,9 +488,18 @@ void TFormArcadeEmulatorsSetup::SelectExecutable(const QString &path)
     Arcade_exec->setText(path);
     if (!IsExistingFile(path))
         return;
+    AskOptionFoldersAhead(current_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DetectSystemEmulatorVersion(current_, true);
     QApplication::restoreOverrideCursor();
+}
+
+void TFormArcadeEmulatorsSetup::AskOptionFoldersAhead(int entry)
+{
+    // Ok makes sure a MAME's option file exists, which needs its option folders: asked now, beside
+    // its version, their answer is in by then and Ok holds nothing.
+    if (entry < ArcadeSystemCount && IsMameLikeArcadeSystem(entry))
+        AskMameIniFoldersAhead(copy_.file[size_t(entry)]);
 }
 
 void TFormArcadeEmulatorsSetup::SelectAlterMame(int n, const QString &path)

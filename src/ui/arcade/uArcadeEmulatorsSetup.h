@@ -114,6 +114,8 @@ private:
     // Paths typed or pasted, once their edit is left: each new file is asked for its version
     // without holding the window, and shown as it answers.
     void AskTypedExecutables();
+    // A new file of a MAME-like system: what Ok will need of it besides its version.
+    void AskOptionFoldersAhead(int entry);
 
     Environment env_;
     ArcadeEmulatorsCopy copy_;

@@ -7,6 +7,7 @@
 #include "arcade/ArcadeLauncher.h"
 #include "catalogue/GamesListLoader.h"
 #include "ui/common/SmallDialogs.h"
+#include "ui/gameslist/ListViewHelpers.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -112,6 +113,7 @@ TFormArcadeMultiSlotGames::TFormArcadeMultiSlotGames(QWidget *parent) : QDialog(
 
     connect(ButtonUp, &QPushButton::clicked, this, [this] { MoveSelected(-1); });
     connect(ButtonDown, &QPushButton::clicked, this, [this] { MoveSelected(1); });
+    OnListMoveKeys(GamesList, [this](int delta) { MoveSelected(delta); });
     connect(ButtonRemoveFromList, &QPushButton::clicked, this, [this] { RemoveSelected(); });
     connect(ButtonOk, &QPushButton::clicked, this, [this] { done(1); });
     connect(ButtonNo, &QPushButton::clicked, this, [this] { done(2); });
@@ -344,9 +346,8 @@ void TFormArcadeMultiSlotGames::MoveSelected(int delta)
         return;
     QTreeWidgetItem *item = GamesList->takeTopLevelItem(row);
     GamesList->insertTopLevelItem(target, item);
-    GamesList->clearSelection();
-    item->setSelected(true);
-    GamesList->setCurrentItem(item);
+    // A selection command of its own: the plain one would take the Ctrl of Ctrl+Up as a toggle.
+    GamesList->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     Renumber();
     GamesList->setFocus();
 }
@@ -393,15 +394,7 @@ void TFormArcadeMultiSlotGames::CancelMachine()
 
 void TFormArcadeMultiSlotGames::keyPressEvent(QKeyEvent *event)
 {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (ctrl && GamesList->hasFocus()) {
-            MoveSelected(event->key() == Qt::Key_Up ? -1 : 1);
-            return;
-        }
-        break;
     case Qt::Key_Delete:
         if (GamesList->hasFocus()) {
             RemoveSelected();

@@ -1,6 +1,7 @@
 #include "ui/arcade/uArcadeRunExtraParameters.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/TextHelpers.h"
@@ -928,7 +929,7 @@ void TFormArcadeRunGameExtraMAME::SaveLastUsedMemoryCards()
     for (size_t s = 1; s < 4; ++s)
         if (SlotBoxes[s]->isEnabled())
             file.WriteString(request_.game.SetName, QStringLiteral("slot%1").arg(s + 1), SlotBoxes[s]->text());
-    QDir().mkpath(QFileInfo(request_.memcardLastUsedFile).absolutePath());
+    ForceFileFolder(request_.memcardLastUsedFile);
     QString error;
     if (!file.UpdateFile(&error))
         ShowProblem(QStringLiteral("File operation failed."), error);

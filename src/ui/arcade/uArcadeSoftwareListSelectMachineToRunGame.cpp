@@ -1,9 +1,11 @@
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 
+#include "catalogue/SoftwareLists.h"
 #include "core/TextLines.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
+#include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "ui/common/SmallDialogs.h"
@@ -434,7 +436,7 @@ bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QStri
         lines << list + QLatin1Char('=') + machine;
     if (IniFile::IsReadOnly(path))
         return false;
-    QDir().mkpath(QFileInfo(path).path());
+    ForceFileFolder(path);
     QString reason;
     if (WriteFileAtomically(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), &reason))
         return true;
@@ -536,8 +538,14 @@ QString SelectMAMEMachineForGame(QWidget *parent, const ArcadeGameInfo &game, co
     const QString heading = QStringLiteral("Select Machine to Run ") + kind + QStringLiteral(" Game");
     const QString stored = ReadMachinesCustomGamesValue(systemName, MediaKindShortId(game.mediaKind));
     if (machines.isEmpty()) {
+        // A system's machines are found through the MAME software lists assigned to it, which only
+        // the Systems Editor assigns: without one no games list can help.
+        const bool listsAssigned = !ConsoleSoftwareLists(game.consoleSystem).isEmpty();
         PrepareMessageBox(false);
-        AddMessageBoxText(QStringLiteral("    No MAME machine sets were found. Make sure you have a MAME games list.\r\nSystem: ") + systemName);
+        AddMessageBoxText((listsAssigned ? QStringLiteral("    No MAME machine sets were found. Make sure you have a MAME games list.")
+                                         : QStringLiteral("    No MAME software list is assigned to this system yet. Assign its software "
+                                                          "lists with Console/Computer > Systems Editor."))
+                          + QStringLiteral("\r\nSystem: ") + systemName);
         ShowMessageBox(QStringLiteral("Info"), heading, -1, MessageIconInfo, 0, 2);
         return stored;
     }

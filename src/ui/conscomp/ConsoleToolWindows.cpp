@@ -64,7 +64,7 @@ QString WriteConsoleToolWindowSettings(const QString &file, const QString &secti
     for (size_t column = 0; column < s.ColumnWidths.size(); ++column)
         ini.WriteInteger(section, columnKey + QString::number(column), s.ColumnWidths[column]);
     ini.WriteInteger(section, QStringLiteral("ShowBiggerGamesListFont"), s.BiggerFont ? 1 : 0);
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    ForceFileFolder(file);
     QString error;
     return ini.UpdateFile(&error) ? QString() : error;
 }

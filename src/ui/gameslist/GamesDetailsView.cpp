@@ -3,7 +3,9 @@
 #include "ui/gameslist/GamesListModel.h"
 
 #include "ui/gameslist/CaptionRowDelegate.h"
+#include "appearance/LargeScreenLayouts.h"
 #include "catalogue/GamesListColumns.h"
+#include "core/Globals.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -23,6 +25,7 @@ GamesDetailsView::GamesDetailsView(QWidget *parent) : QTreeView(parent)
     header()->setMinimumSectionSize(10);   // a column dragged narrower stops at 10 pixels
     // The keys held come from the click itself, not from a later query of the keyboard.
     header()->viewport()->installEventFilter(this);
+    header()->installEventFilter(this);
     connect(header(), &QHeaderView::sectionClicked, this,
             [this](int column) { Q_EMIT ColumnClicked(column, headerModifiers_); });
     delegate_ = new CaptionRowDelegate(this);
@@ -44,6 +47,8 @@ void GamesDetailsView::SetRowLayout(int rowHeight, int iconSize, int captionLine
 
 bool GamesDetailsView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == header() && event->type() == QEvent::FontChange)
+        RefitColumnWidths();
     if (watched == header()->viewport()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
         headerModifiers_ = static_cast<QMouseEvent *>(event)->modifiers();
@@ -98,10 +103,11 @@ void GamesDetailsView::SetGamesModel(GamesListModel *model)
         disconnect(model_, nullptr, this, nullptr);
     model_ = model;
     setModel(model);
-    for (int c = 0; c < GamesListColumnCount; ++c)
-        setColumnWidth(c, GamesListColumnTable[size_t(c)].Width);
-    if (model_)
+    ShowColumnWidths(ColumnsProfile::Defaults().Widths);
+    if (model_) {
         connect(model_, &QAbstractItemModel::modelReset, this, &GamesDetailsView::ApplyGroupedForm);
+        connect(model_, &QAbstractItemModel::headerDataChanged, this, &GamesDetailsView::RefitColumnWidths);
+    }
     ApplyGroupedForm();
 }
 
@@ -111,6 +117,51 @@ void GamesDetailsView::ApplyGroupedForm()
     setRootIsDecorated(grouped);
     if (grouped)
         expandAll();
+}
+
+void GamesDetailsView::ShowColumnWidths(const std::array<int, GamesListColumnCount> &widths)
+{
+    QHeaderView *bar = header();
+    if (bar->count() != GamesListColumnCount)
+        return;
+    const LargeScreenMetrics large = LargeScreenMetricsFor(true);
+    const LargeScreenMetrics normal = LargeScreenMetricsFor(false);
+    shownScale_ = UltraHD4KMode ? double(large.baseFont) / normal.baseFont : 1.0;
+    keptWidths_ = widths;
+    for (int c = 0; c < GamesListColumnCount; ++c) {
+        const int kept = std::max(10, widths[size_t(c)]);
+        int shown = qRound(kept * shownScale_);
+        // A width of the user's own is the user's, even where it cuts the caption.
+        if (UltraHD4KMode && kept == GamesListColumnTable[size_t(c)].Width)
+            shown = std::max(shown, bar->sectionSizeHint(c));
+        shownWidths_[size_t(c)] = shown;
+        bar->resizeSection(c, shown);
+    }
+    widthsShown_ = true;
+}
+
+std::array<int, GamesListColumnCount> GamesDetailsView::ColumnWidthsToKeep() const
+{
+    std::array<int, GamesListColumnCount> widths = keptWidths_;
+    const QHeaderView *bar = header();
+    if (bar->count() != GamesListColumnCount)
+        return widths;
+    for (int c = 0; c < GamesListColumnCount; ++c) {
+        const int now = bar->sectionSize(c);
+        // Widths set on the header some other way are taken as they are; a hidden column (size 0)
+        // keeps the width it had.
+        if (!widthsShown_)
+            widths[size_t(c)] = now;
+        else if (!bar->isSectionHidden(c) && now != shownWidths_[size_t(c)])
+            widths[size_t(c)] = qRound(now / shownScale_);
+    }
+    return widths;
+}
+
+void GamesDetailsView::RefitColumnWidths()
+{
+    if (widthsShown_)
+        ShowColumnWidths(ColumnWidthsToKeep());
 }
 
 int GamesDetailsView::CurrentItemIndex() const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "catalogue/GamesListItems.h"
 #include "ui/gameslist/GamesListPreferences.h"
 
 #include <QPixmap>
 #include <QTreeView>
 
+#include <array>
 #include <functional>
 
 class GamesListModel;
@@ -36,6 +38,14 @@ public:
     // Typing in the list finds a game by its title or set name (the model's choice).
     void keyboardSearch(const QString &search) override;
 
+    // The columns' widths as the user's profile keeps them, which are the normal mode's, onto the
+    // header. The large-screen mode shows them scaled as its fonts are, and a column at its
+    // default width at least as wide as its caption needs at the header's font.
+    void ShowColumnWidths(const std::array<int, GamesListColumnCount> &widths);
+    // The widths back as the profile keeps them: a column the user resized since is taken at its
+    // new width, unscaled; every other one keeps the width it was shown from.
+    std::array<int, GamesListColumnCount> ColumnWidthsToKeep() const;
+
 Q_SIGNALS:
     // A left click on a column header, with the keys held at the click.
     void ColumnClicked(int column, Qt::KeyboardModifiers modifiers);
@@ -49,6 +59,12 @@ protected:
 
 private:
     void ScrollWhenShown();
+    // After a change of the header's font or captions: the columns shown again at what they need now.
+    void RefitColumnWidths();
+    std::array<int, GamesListColumnCount> keptWidths_{};
+    std::array<int, GamesListColumnCount> shownWidths_{};
+    double shownScale_ = 1.0;
+    bool widthsShown_ = false;
     QPersistentModelIndex pendingScroll_;
     Qt::KeyboardModifiers headerModifiers_;
     GamesListModel *model_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPalette>
 #include <QThread>
@@ -225,6 +226,37 @@ bool MoveSelectedListItem(QAbstractItemView *view, int direction)
     const QModelIndex now = model->index(other, 0, parent);
     view->selectionModel()->setCurrentIndex(now, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return true;
+}
+
+namespace {
+
+class ListMoveKeysFilter : public QObject {
+public:
+    ListMoveKeysFilter(QObject *parent, std::function<void(int)> move) : QObject(parent), move_(std::move(move)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+        if (held != Qt::ControlModifier || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+            return QObject::eventFilter(watched, event);
+        move_(key->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+
+private:
+    std::function<void(int)> move_;
+};
+
+}   // namespace
+
+void OnListMoveKeys(QAbstractItemView *view, std::function<void(int delta)> move)
+{
+    if (view && move)
+        view->installEventFilter(new ListMoveKeysFilter(view, std::move(move)));
 }
 
 void ClearListViewSelection(QAbstractItemView *view)

@@ -8,6 +8,7 @@
 #include <QModelIndexList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 struct ThemeSettings;
@@ -45,6 +46,9 @@ bool StartListItemEdit(QAbstractItemView *view, int column);
 // Exchanges the first selected row with the next (direction 0) or previous (1) row under the same
 // parent, keeping it selected; nothing at either end. Returns whether the rows moved.
 bool MoveSelectedListItem(QAbstractItemView *view, int direction);
+// Ctrl+Up and Ctrl+Down in the list call `move` with -1 and 1. The list would otherwise take them
+// as moves of its current row before its window's own key handling saw them.
+void OnListMoveKeys(QAbstractItemView *view, std::function<void(int delta)> move);
 // Selects, focuses and centres the first visible row whose caption in `column` equals `text`
 // (any case); with an empty text the row number `row`; the first visible row when nothing
 // matches. False when the list has no visible row.

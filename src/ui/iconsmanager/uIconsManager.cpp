@@ -170,7 +170,7 @@ TFormArcadeVexa_IconsManager::TFormArcadeVexa_IconsManager(IconsManagerHost host
     connect(NotUsedIconsList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ShowHistory(); });
 
     ExcludeList = LoadIconExcludeList();
-    QDir().mkpath(IconHistoryFolder());
+    ForceFolders(IconHistoryFolder());
     LoadWindowSettings();
     BuildMissingOptionsMenu();
     BuildMissingMenu();

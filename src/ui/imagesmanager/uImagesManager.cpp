@@ -687,8 +687,10 @@ bool TFormImagesManager::RunScan(const QString &status, const std::function<void
         if (!status.isEmpty())
             SetStatusMessage(status);
         auto pump = ThrottledEventPump();
+        // A call without a total comes seldom (between the folders and the entries of a large one
+        // as it is read): each may let the window breathe.
         const ImageScanProgress progress = [this, pump](qsizetype done, qsizetype total) {
-            if (done % 256 == 0 || done == total) {
+            if (total == 0 || done % 256 == 0 || done == total) {
                 if (total > 0)
                     SetStatusProgressCount(done, total);
                 pump();
@@ -720,10 +722,12 @@ void TFormImagesManager::ScanMissingImages()
     MissingModel->Reset();
     MissingImagesGroupCaption->hide();
     QList<ImageGame> found;
-    const CategoryImageFinder finder(host_.CategoryFolders(ArcadeSystemMame, category_), category_);
+    const QStringList folders = host_.CategoryFolders(ArcadeSystemMame, category_);
     const QList<ImageGame> games = GamesOfList(true);
-    if (!RunScan(QStringLiteral("Scanning for games with missing images"),
-                 [&](const ImageScanProgress &p) { found = ::ScanMissingImages(games, finder, Options, p); }))
+    if (!RunScan(QStringLiteral("Scanning for games with missing images"), [&](const ImageScanProgress &p) {
+            const CategoryImageFinder finder(folders, category_, [&p] { p(0, 0); });
+            found = ::ScanMissingImages(games, finder, Options, p);
+        }))
         return;
     Games = found;
     FillGamesList(QStringLiteral(" [Scan Missing Images]"));
@@ -746,10 +750,12 @@ void TFormImagesManager::ScanImagesOfMissingGames()
     MissingModel->Reset();
     MissingImagesGroupCaption->hide();
     QList<ImageGame> found;
-    const CategoryImageFinder finder(host_.CategoryFolders(ArcadeSystemMame, category_), category_);
+    const QStringList folders = host_.CategoryFolders(ArcadeSystemMame, category_);
     const QList<ImageGame> games = GamesOfList(true);
-    if (!RunScan(QStringLiteral("Scanning available images on missing games"),
-                 [&](const ImageScanProgress &p) { found = ::ScanImagesOfMissingGames(games, finder, Options, p); }))
+    if (!RunScan(QStringLiteral("Scanning available images on missing games"), [&](const ImageScanProgress &p) {
+            const CategoryImageFinder finder(folders, category_, [&p] { p(0, 0); });
+            found = ::ScanImagesOfMissingGames(games, finder, Options, p);
+        }))
         return;
     Games = found;
     FillGamesList(QStringLiteral(" [Scan Images of Missing Games]"));

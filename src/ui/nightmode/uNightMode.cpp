@@ -1012,7 +1012,7 @@ void TFormNightMode::ButtonReloadClick()
 
 bool TFormNightMode::ButtonSaveClick()
 {
-    QDir().mkpath(folder_);
+    ForceFileFolder(ActiveProfileFile());
     const ThemeSaveResult result = SaveNightModeProfile(n_, ActiveProfileFile());
     if (!result.Ok())
         Report(result.errorText);
