@@ -865,8 +865,10 @@ TEST(MainMenus, FolderChooserKeepsWhatTheUserTypedOrPicked)
                 listed = listed || QDir::cleanPath(folder) == root;
                 step();
             });
-            QObject::connect(chooser.Model, &QFileSystemModel::layoutChanged, &context, [&, step] {
-                sorted = listed;
+            // Sorted once a sort came after the root's folders: after their listing was told, or
+            // before (a busy machine's lister may tell the listing's end after the sort of its rows).
+            QObject::connect(chooser.Model, &QFileSystemModel::layoutChanged, &context, [&, step, chooser] {
+                sorted = sorted || listed || chooser.Model->rowCount(chooser.Model->index(root)) > 0;
                 step();
             });
             QTimer::singleShot(30000, chooser.Dialog, &QDialog::reject);   // a listing that never comes
