@@ -330,8 +330,11 @@ void WaitWithinTheLimit(const QuestionRun &run)
 
 // The run of this question that is under way, or a new one (started, or held back while the
 // executable is late); nothing when its answer is kept (*kept then holds it) or the executable
-// gave no answer before.
-std::shared_ptr<QuestionRun> RunFor(const EmulatorQuestion &question, std::optional<EmulatorAnswer> *kept)
+// gave no answer before. A need that will wait for a run started here is counted as waiting
+// before the run starts (*waiting then true): an answer that comes before the need waits is its
+// own, not kept as well for the next need.
+std::shared_ptr<QuestionRun> RunFor(const EmulatorQuestion &question, std::optional<EmulatorAnswer> *kept,
+                                    bool *waiting = nullptr)
 {
     const ExecutableFile file = ExecutableFileOf(question.Program);
     QuestionTable &table = Table();
@@ -361,6 +364,10 @@ std::shared_ptr<QuestionRun> RunFor(const EmulatorQuestion &question, std::optio
             return run;
         }
         run->WaitEnds = WaitEndsOf(table, *run);
+        if (waiting) {
+            run->Waiting = 1;
+            *waiting = true;
+        }
         table.Running.append(run);
     }
     // The questions still under way when the program ends are ended first.
@@ -419,7 +426,8 @@ bool EmulatorQuestionIsUnderWay(const EmulatorQuestion &question)
 std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question, EmulatorWait wait)
 {
     std::optional<EmulatorAnswer> kept;
-    const std::shared_ptr<QuestionRun> run = RunFor(question, &kept);
+    bool counted = false;
+    const std::shared_ptr<QuestionRun> run = RunFor(question, &kept, wait == EmulatorWait::NotAtAll ? nullptr : &counted);
     if (!run)
         return kept;
     QuestionTable &table = Table();
@@ -432,7 +440,8 @@ std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question, Emul
             run->Missed = true;
             return std::nullopt;
         }
-        ++run->Waiting;
+        if (!counted)
+            ++run->Waiting;
     }
     WaitWithinTheLimit(*run);
     const QMutexLocker lock(&table.Lock);

@@ -193,7 +193,7 @@ TEST(BitBtnEx, EscapeClicksCancelAndOneFocusRing)
     edit.move(0, 80);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, 60000));
 
     edit.setFocus();
     EXPECT_TRUE(ok.ShowsFocusRing()) << "the default button shows the ring while the focus is off the buttons";
@@ -364,7 +364,7 @@ TEST(ColorBoxEx, WheelChangesOnlyAFocusedBox)
     page.setWidget(content);
     page.resize(300, 200);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, 60000));
     box->SetSelected(0x0000FF);
     const int index = box->currentIndex();
     auto wheel = [&] {

@@ -17,7 +17,7 @@ void ShowActive(QWidget *w)
 {
     w->show();
     QApplication::setActiveWindow(w->window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window(), 60000));
 }
 void ClickAt(QWidget *w, QPoint press, QPoint release)
 {

@@ -353,7 +353,7 @@ TEST(ShellHelpers, OpenDialogsAreAnsweredWhileTheProgramEnds)
     EXPECT_TRUE(menuEnded);
     QElapsedTimer waited;
     waited.start();
-    while (window.isVisible() && waited.elapsed() < 5000)
+    while (window.isVisible() && waited.elapsed() < 60000)   // only a fault waits this out
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(window.isVisible());
     EXPECT_GE(closes, 1);

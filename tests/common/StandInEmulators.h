@@ -34,7 +34,6 @@ public:
 };
 
 enum class VersionAnswer {
-    Late,            // after the time limit, then rightly
     Held,            // rightly once the test calls Release(): late for certain, however busy the machine
     Never,           // not before the late-answer limit ends its run
     FailsAtOnce,     // the emulator the launcher runs is not there: exit 127, nothing on its output
@@ -44,7 +43,6 @@ enum class VersionAnswer {
 inline const char *VersionAnswerName(VersionAnswer answer)
 {
     switch (answer) {
-    case VersionAnswer::Late: return "late";
     case VersionAnswer::Held: return "held";
     case VersionAnswer::Never: return "never";
     case VersionAnswer::FailsAtOnce: return "exit 127";
@@ -53,22 +51,36 @@ inline const char *VersionAnswerName(VersionAnswer answer)
     return "";
 }
 
+// The limits for a test of the answer. Where the wait lasts its whole limit (the answer is held
+// until after it, or never comes) it is short, and only a silent emulator's late-answer limit,
+// which the test waits out, is short too; every other limit is far beyond an answer that comes at
+// once or at the test's word.
+inline AskTimeLimitScope AskTimeLimitsFor(VersionAnswer answer, int heldWaitMs, int silentLateMs)
+{
+    constexpr int Far = 60000;
+    switch (answer) {
+    case VersionAnswer::Held: return AskTimeLimitScope(heldWaitMs, Far);
+    case VersionAnswer::Never: return AskTimeLimitScope(heldWaitMs, silentLateMs);
+    case VersionAnswer::FailsAtOnce:
+    case VersionAnswer::NoVersionLine: break;
+    }
+    return AskTimeLimitScope(Far / 2, Far);
+}
+
 // A launcher script ("<folder>/bin/<name>.sh") that runs its emulator ("<folder>/emulator/<name>"),
 // which answers as asked. The right answers are MAME 0.251's (-help, -showusage), Supermodel
 // 0.3a-WIP's (-h) and Demul 0.582's (-version). Mend() makes its emulator answer rightly at once,
 // the launcher left as it is (its date too). A held one waits while the file "<emulator>.held"
-// exists; Release() removes it.
+// exists; Release() removes it: the test says when the answer comes, never a sleep that a busy
+// machine may outlast.
 class StandInEmulator {
 public:
-    StandInEmulator(const QString &folder, const QString &name, VersionAnswer answer, int lateMs = 2500)
+    StandInEmulator(const QString &folder, const QString &name, VersionAnswer answer)
         : Launcher(folder + QStringLiteral("/bin/") + name + QStringLiteral(".sh")),
           Emulator(folder + QStringLiteral("/emulator/") + name)
     {
         WriteExecutable(Launcher, "#!/bin/sh\nexec '" + Emulator.toUtf8() + "' \"$@\"\n");
         switch (answer) {
-        case VersionAnswer::Late:
-            WriteExecutable(Emulator, "#!/bin/sh\nsleep " + QByteArray::number(lateMs / 1000.0) + "\n" + RightAnswers());
-            break;
         case VersionAnswer::Held:
             WriteFile(Emulator + QStringLiteral(".held"), "");
             WriteExecutable(Emulator, "#!/bin/sh\nwhile [ -e '" + Emulator.toUtf8() + ".held' ]; do sleep 0.05; done\n" + RightAnswers());
@@ -84,6 +96,7 @@ public:
         }
     }
     void Mend() const { WriteExecutable(Emulator, "#!/bin/sh\n" + RightAnswers()); }
+    // A held emulator answers the questions put to it, and any put later, from now on.
     void Release() const { QFile::remove(Emulator + QStringLiteral(".held")); }
 
     const QString Launcher;

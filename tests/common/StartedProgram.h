@@ -29,9 +29,10 @@
 
 // Waits with events running until the window manager has done what the window waits on (the
 // window framed, and filling the screen's free area while maximised), no event posted to the
-// program is left and the window has kept its size and place for a few rounds of events; five
-// seconds at most. The rounds are short: what moves the window comes as events, and the window
-// manager's own steps are checked for by what they do, not waited out.
+// program is left and the window has kept its size and place for a few rounds of events; a minute
+// at most, which only a window manager that never does it takes. The rounds are short: what moves
+// the window comes as events, and the window manager's own steps are checked for by what they do,
+// not waited out.
 inline void SettleWindow(QWidget *window)
 {
     const auto placed = [window] {
@@ -45,7 +46,7 @@ inline void SettleWindow(QWidget *window)
     };
     QRect last;
     int still = 0;
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(60000);
     while (still < 3 && !deadline.hasExpired()) {
         QTest::qWait(20);
         QCoreApplication::sendPostedEvents();
@@ -99,7 +100,7 @@ inline std::unique_ptr<TFormMain> StartProgram()
     while (main->StartupInProgress && !deadline.hasExpired())
         QTest::qWait(20);
     EXPECT_FALSE(main->StartupInProgress) << "the start-up did not end";
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(main.get(), 60000));
     SettleWindow(main.get());
     return main;
 }

@@ -117,7 +117,7 @@ TEST(IconsManagerWindow, ScansKeysAndCreateEdit)
     manager.show();
     // The keys of the lists are shortcuts: they work in the active window.
     QApplication::setActiveWindow(&manager);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&manager));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&manager, 60000));
     manager.ScanBoth();
     QStringList missing;
     for (const IconGame &g : manager.Missing)
@@ -148,7 +148,7 @@ TEST(IconsManagerWindow, ScansKeysAndCreateEdit)
     // With it, the game's icon file starts as a copy of the blank icon.
     WriteFile(ProgramFolder + "resources/blank_icon.ico", Icon(Qt::white));
     QApplication::setActiveWindow(&manager);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&manager));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&manager, 60000));
     manager.MissingIconsList->setFocus();
     QTest::keyClick(manager.MissingIconsList, Qt::Key_F3);
     EXPECT_EQ(ReadFile(f.icons + "galaga.ico"), Icon(Qt::white));

@@ -264,19 +264,24 @@ TEST(ImagesManagerWindow, ARescanStartsFromAnEmptyFilesList)
             if (!rescan.left || qstrcmp(name, rescan.left) != 0)
                 QFile::remove(snap + QString::fromLatin1(name));
         ClearFolderListingCache();
+        // The rows are counted by the timer that answers the box, so always before it closes.
         int rowsUnderMessage = -1;
-        QTimer probe;
-        probe.setInterval(10);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget()) && rowsUnderMessage < 0)
-                rowsUnderMessage = manager.FilesModel->rowCount();
+        QStringList texts;
+        QTimer close;
+        close.setInterval(20);
+        QObject::connect(&close, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget())) {
+                if (rowsUnderMessage < 0)
+                    rowsUnderMessage = manager.FilesModel->rowCount();
+                texts << box->LabelMessageW->toPlainText();
+                box->done(MessageResultYes);
+            }
         });
-        probe.start();
-        Answers close(MessageResultYes);
+        close.start();
         manager.ScanInvalidImages();
-        probe.stop();
-        ASSERT_EQ(close.texts.size(), 1);
-        EXPECT_TRUE(close.texts[0].contains(QString::fromLatin1(rescan.message))) << close.texts[0].toStdString();
+        close.stop();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts[0].contains(QString::fromLatin1(rescan.message))) << texts[0].toStdString();
         EXPECT_EQ(rowsUnderMessage, 0) << "the message stands over the old files";
         EXPECT_TRUE(manager.Files.isEmpty());
         EXPECT_EQ(manager.FilesModel->rowCount(), 0);

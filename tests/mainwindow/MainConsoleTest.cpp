@@ -377,9 +377,9 @@ TEST_F(MainConsoleTest, PlayWithAssociatedApplicationRunsTheGame)
 }
 
 // xdg-mime, which says the desktop's application for a kind of file, may keep a busy machine
-// waiting for seconds: here a stand-in on PATH that sleeps 3 s. The pop-up opens at once with the
-// item waiting for the answer, the item is enabled when the answer comes, and the kind is asked
-// once, also for another game of the same kind.
+// waiting for seconds: here a stand-in on PATH that answers only once the test lets it. The pop-up
+// opens at once with the item waiting for the answer, the item is enabled when the answer comes,
+// and the kind is asked once, also for another game of the same kind.
 TEST_F(MainConsoleTest, AssociatedApplicationIsAskedAwayFromTheWindowOncePerKind)
 {
     WriteFile(dir.filePath("roms/Outlaw.a26"), "rom");
@@ -389,14 +389,15 @@ TEST_F(MainConsoleTest, AssociatedApplicationIsAskedAwayFromTheWindowOncePerKind
     const QString asked = dir.filePath("xdg-mime-asked.txt");
     const QString viewer = dir.filePath("emu/viewer");
     WriteExecutable(viewer, "#!/bin/sh\nexit 0\n");
-    UseStandInDesktop("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/../xdg-mime-asked.txt\"\nsleep 3\n"
-                      "echo zv-game-viewer.desktop\n",
+    UseStandInDesktop("#!/bin/sh\nd=\"$(dirname \"$0\")/..\"\nprintf '%s\\n' \"$*\" >> \"$d/xdg-mime-asked.txt\"\n"
+                      "while [ ! -e \"$d/answer\" ]; do sleep 0.05; done\necho zv-game-viewer.desktop\n",
                       viewer);
 
     QPointer<QAction> associated = AssociatedEntryInPopup();
     ASSERT_NE(associated, nullptr);
     EXPECT_FALSE(associated->isEnabled()) << "the pop-up waited for xdg-mime";
     EXPECT_EQ(associated->toolTip(), "Looking for the application that opens this kind of file...");
+    WriteFile(dir.filePath("answer"), "");
     ASSERT_TRUE(WaitFor([&] { return associated && associated->isEnabled(); })) << "the item was never enabled";
     EXPECT_EQ(associated->toolTip(), viewer);
 
@@ -412,10 +413,11 @@ TEST_F(MainConsoleTest, AssociatedApplicationIsAskedAwayFromTheWindowOncePerKind
 }
 
 // The desktop's give-up is no answer, and the item says so truly: a stand-in xdg-mime on PATH
-// that sleeps past the question's limit (a second here) leaves the item with its "asked again"
-// hint; a run then asks again at once, under the busy sign, and a second give-up is reported as
-// one, never as a kind of file no application opens. Once xdg-mime answers, the next run asks
-// again, moments after the last give-up, and the game runs in the application.
+// that answers only once the test lets it leaves the item, past the question's limit (a second
+// here), with its "asked again" hint; a run then asks again at once, under the busy sign, and a
+// second give-up is reported as one, never as a kind of file no application opens. Once xdg-mime
+// answers (with a limit far beyond what it takes), the next run asks again, moments after the last
+// give-up, and the game runs in the application.
 TEST_F(MainConsoleTest, AfterTheDesktopGaveNoAnswerARunAsksAgain)
 {
     ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
@@ -426,8 +428,9 @@ TEST_F(MainConsoleTest, AfterTheDesktopGaveNoAnswerARunAsksAgain)
     UseStandInDesktop("#!/bin/sh\nd=\"$(dirname \"$0\")/..\"\nprintf '%s\\n' \"$*\" >> \"$d/xdg-mime-asked.txt\"\n"
                       "[ -f \"$d/answer\" ] || exec sleep 30\necho zv-game-viewer.desktop\n",
                       viewer);
-    main->AssociatedApps->SetLookup([](const QString &fileName, const std::atomic<bool> &cancelled) {
-        return DefaultApplicationFor(fileName, &cancelled, 1000);
+    std::atomic<int> limit = 1000;
+    main->AssociatedApps->SetLookup([&limit](const QString &fileName, const std::atomic<bool> &cancelled) {
+        return DefaultApplicationFor(fileName, &cancelled, limit);
     });
     const auto queries = [&] { return QString::fromUtf8(ReadFile(asked)).split('\n', Qt::SkipEmptyParts).size(); };
 
@@ -439,7 +442,7 @@ TEST_F(MainConsoleTest, AfterTheDesktopGaveNoAnswerARunAsksAgain)
     // The sub-menu draws each item's hint under its caption: the emulator's path, the give-up.
     QMenu *run = main->ActionByName("PopupPlayGameWithCustomSystem")->menu();
     run->popup(QPoint(20, 20));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(run));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(run, 60000));
     int hinted = 0;
     for (QAction *item : run->actions()) {
         if (item->objectName() == "MenuCustomPlayWithEmulator1" || item == associated) {
@@ -470,6 +473,7 @@ TEST_F(MainConsoleTest, AfterTheDesktopGaveNoAnswerARunAsksAgain)
     EXPECT_EQ(main->Games->Items.front().PlayCount, 0);
 
     WriteFile(dir.filePath("answer"), "");
+    limit = 60000;
     main->RunSelectedGame();
     EXPECT_EQ(queries(), 3) << "asked again right after the give-up";
     EXPECT_EQ(answers.texts.size(), 1) << answers.texts.join(" | ").toStdString();
@@ -643,7 +647,7 @@ TEST_F(MainConsoleTest, AGameLeftPlayingGetsItsSettingsBackOnceItEndsWithTheProg
     ASSERT_TRUE(RecordRun(prepared, token, nullptr));
     QProcess emulator;
     RunInGroupOfItsOwn(emulator, false, token);
-    emulator.start("sleep", {"60"});
+    emulator.start("sleep", {"600"});   // plays until the test ends it
     ASSERT_TRUE(emulator.waitForStarted());
     ConsoleSystemSettings saved;
     ResetSystemSettings(saved);

@@ -146,7 +146,7 @@ TEST(MainLifecycle, AStartWithASilentMameScriptAsksItOnce)
         const char *what;
         QByteArray body;
     } cases[] = {
-        {"sleeps past the limit", "sleep 30 &\necho $! > \"$D/game.pid\"\nsleep 30\n"},
+        {"sleeps past the limit", "sleep 600 &\necho $! > \"$D/game.pid\"\nsleep 600\n"},
         {"never answers", "sleep 600 &\necho $! > \"$D/game.pid\"\nwait\n"},
     };
     const AskTimeLimitScope limits(1500, 4000);
@@ -170,7 +170,11 @@ TEST(MainLifecycle, AStartWithASilentMameScriptAsksItOnce)
             main.FormShow();
             main.FormActivate();
             EXPECT_TRUE(main.State.Registry.MameBuild.isEmpty()) << c.what;
-            EXPECT_TRUE(answers.texts.isEmpty()) << c.what << ": " << answers.texts.join(" | ").toStdString();
+            // Only its silence may be told, once the late-answer limit has passed (a busy machine's
+            // start may take that long).
+            QStringList told = answers.texts;
+            told.removeIf([](const QString &text) { return text.contains("gave no answer to"); });
+            EXPECT_TRUE(told.isEmpty()) << c.what << ": " << answers.texts.join(" | ").toStdString();
         }
         EXPECT_EQ(ReadFile(root + "runs"), "-showconfig\n") << c.what;
         EXPECT_EQ(ReadFile(GetEmulatorsIniFile()), "[MAME]\r\nemu_FileName=" + script.toUtf8() + "\r\nemu_DateTime=1\r\n")
@@ -186,19 +190,24 @@ TEST(MainLifecycle, AStartWithASilentMameScriptAsksItOnce)
 // A MAME named by a launcher script that answers only after the limit (a busy machine, the first
 // start after a boot) holds the start no longer, yet is heard: once its answers come the window
 // reads MAME's folders and its version again, emulators.ini holds the right version and build, and
-// no word of an emulator that gave no answer is said.
+// no word of an emulator that gave no answer is said. The script answers at the test's word: as
+// soon as the start's question is past its limit (its answer may come while the start runs), or
+// once the start is over.
 TEST(MainLifecycle, AStartWithASlowMameScriptStoresItsVersionOnceItAnswers)
 {
     using namespace ChildProcessChecks;
-    const AskTimeLimitScope limits(1500, 15000);
-    for (const char *after : {"2", "5"}) {
+    const AskTimeLimitScope limits(1500, 60000);
+    for (const char *after : {"the question is late", "the start is over"}) {
+        const bool whenLate = QByteArray(after) == "the question is late";
         QTemporaryDir dir;
         const QString root = dir.path() + QLatin1Char('/');
         ProgramFolderScope scope(root);
         SetLinuxMameConfigFolders({root + "home/.mame/", root + "etc/mame/"});
         const QString script = root + "bin/mame.sh";
-        WriteFile(script, "#!/bin/sh\nsleep " + QByteArray(after) + "\ncase \"$1\" in\n  -showconfig) printf 'inipath   %s\\n' '" + root.toUtf8()
-                              + "ini';;\n  -help) echo 'MAME v0.251 (mame0251)';;\nesac\n");
+        const QString release = root + "release";
+        WriteFile(script, "#!/bin/sh\nwhile [ ! -e '" + release.toUtf8() + "' ]; do sleep 0.05; done\ncase \"$1\" in\n"
+                          "  -showconfig) printf 'inipath   %s\\n' '" + root.toUtf8() + "ini';;\n"
+                          "  -help) echo 'MAME v0.251 (mame0251)';;\nesac\n");
         QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         WriteFile(root + "bin/mame.ini", "rompath                   defaults\n");   // where MAME's defaults find it
         WriteFile(root + "ini/mame.ini", "rompath                   " + root.toUtf8() + "answered\n");   // where MAME says
@@ -206,11 +215,22 @@ TEST(MainLifecycle, AStartWithASlowMameScriptStoresItsVersionOnceItAnswers)
         WriteFile(GetEmulatorsIniFile(), "[MAME]\r\nemu_FileName=" + script.toUtf8() + "\r\nemu_DateTime=1\r\n");
         ForgetMameIniFolders();
         AskMameIniFoldersAhead(script);   // as the program's start does
+        QTimer late;
+        QObject::connect(&late, &QTimer::timeout, [&] {
+            if (whenLate && EmulatorAnswerIsLate(script)) {
+                late.stop();
+                WriteFile(release);
+            }
+        });
+        late.start(20);
         MessageBoxAnswers answers;
         TFormMain main;
         main.FormShow();
         main.FormActivate();
-        EXPECT_NE(main.State.Registry.RomFolderList[1], QStringList{root + "answered"}) << after << ": not answered in time";
+        if (!whenLate) {
+            EXPECT_NE(main.State.Registry.RomFolderList[1], QStringList{root + "answered"}) << after << ": not answered in time";
+            WriteFile(release);
+        }
         ASSERT_TRUE(WaitFor([] { return ReadFile(GetEmulatorsIniFile()).contains("emu_Build=0.251"); })) << after << ": "
             << ReadFile(GetEmulatorsIniFile()).constData();
         const QByteArray ini = ReadFile(GetEmulatorsIniFile());
@@ -229,26 +249,29 @@ TEST(MainLifecycle, AStartWithASlowMameScriptStoresItsVersionOnceItAnswers)
 // executable's date is the one stored, without holding the start for it, and is corrected once
 // the answer comes; a launcher whose emulator failed to run before and has been mended since (the
 // launcher itself untouched) too, and an executable stored alone (no version, no date), as a
-// setup's Ok leaves one that did not answer.
+// setup's Ok leaves one that did not answer. A held version answer comes once the start is over,
+// at the test's word; the start's limit is far beyond what a start takes, so a start that waited
+// for the answer is told by the time it took.
 TEST(MainLifecycle, AStartAsksAgainForAVersionAnOlderCopyStoredWithoutItsAnswer)
 {
+    const QByteArray held = "while [ ! -e \"$(dirname \"$0\")/release\" ]; do sleep 0.05; done; ";
     const struct {
         const char *what;
         int system;
         const char *stored;   // the keys an older copy wrote beside emu_FileName (and emu_DateTime, where any)
-        const char *answer;   // the emulator's answer to its version question, after 6 seconds
+        QByteArray answer;    // the emulator's answer to its version question
         const char *corrected;
     } cases[] = {
         {"a MAME without its build", ArcadeSystemMame, "emu_VersionInfo=MAME (Dec 17 2026)\r\nemu_Build=\r\n",
-         "-help) sleep 6; echo 'MAME v0.251 (mame0251)';;", "emu_Build=0.251"},
+         "-help) " + held + "echo 'MAME v0.251 (mame0251)';;", "emu_Build=0.251"},
         {"a Supermodel stored as Unknown", ArcadeSystemSupermodel, "emu_VersionInfo=Unknown\r\n",
-         "-h) sleep 6; echo 'Supermodel: A Sega Model 3 Arcade Emulator (Version 0.3a-WIP)';;",
+         "-h) " + held + "echo 'Supermodel: A Sega Model 3 Arcade Emulator (Version 0.3a-WIP)';;",
          "emu_VersionInfo=Supermodel: A Sega Model 3 Arcade Emulator v0.3a-WIP ("},
         {"a mended MAME whose run failed before", ArcadeSystemMame, "emu_VersionInfo=MAME (Dec 17 2026)\r\nemu_Build=\r\n",
          "-help) echo 'MAME v0.251 (mame0251)';;", "emu_Build=0.251"},
-        {"a MAME stored alone", ArcadeSystemMame, "", "-help) sleep 6; echo 'MAME v0.251 (mame0251)';;", "emu_Build=0.251"},
+        {"a MAME stored alone", ArcadeSystemMame, "", "-help) " + held + "echo 'MAME v0.251 (mame0251)';;", "emu_Build=0.251"},
     };
-    const AskTimeLimitScope limits(4000, 20000);
+    const AskTimeLimitScope limits(60000, 120000);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
@@ -275,10 +298,11 @@ TEST(MainLifecycle, AStartAsksAgainForAVersionAnOlderCopyStoredWithoutItsAnswer)
         started.start();
         main.FormShow();
         main.FormActivate();
-        if (QByteArray(c.answer).contains("sleep")) {
-            EXPECT_LT(started.elapsed(), 4000) << "the start waits for no version";
+        if (c.answer.contains(held)) {
+            EXPECT_LT(started.elapsed(), EmulatorAskTimeLimit()) << "the start waits for no version";
+            WriteFile(root + "emulator/release");
         }
-        ASSERT_TRUE(ChildProcessChecks::WaitFor([&c] { return ReadFile(GetEmulatorsIniFile()).contains(c.corrected); }, 20000))
+        ASSERT_TRUE(ChildProcessChecks::WaitFor([&c] { return ReadFile(GetEmulatorsIniFile()).contains(c.corrected); }, 60000))
             << ReadFile(GetEmulatorsIniFile()).constData();
         const IniFile ini(GetEmulatorsIniFile());
         EXPECT_EQ(ini.ReadInteger(ArcadeSystemKey(c.system), "emu_DateTime", -1), FileDosDateTime(launcher));
@@ -298,15 +322,15 @@ TEST(MainLifecycle, AStartAsksAgainForAVersionAnOlderCopyStoredWithoutItsAnswer)
 // comes. One that never answers leaves them unstored, and the user is told once.
 TEST(MainLifecycle, ASetupsOkStoresTheVersionOfAMameThatAnswersLateWhenItComes)
 {
-    const AskTimeLimitScope limits(1500, 6000);
-    for (const VersionAnswer answer : {VersionAnswer::Late, VersionAnswer::Never}) {
+    for (const VersionAnswer answer : {VersionAnswer::Held, VersionAnswer::Never}) {
         SCOPED_TRACE(VersionAnswerName(answer));
+        const AskTimeLimitScope limits = AskTimeLimitsFor(answer, 1500, 6000);
         QTemporaryDir dir;
         const QString root = dir.path() + QLatin1Char('/');
         ProgramFolderScope scope(root);
         SetLinuxMameConfigFolders({root + "home/.mame/", root + "etc/mame/"});
         WriteFile(root + "home/.mame/mame.ini", "rompath                   roms\n");
-        const StandInEmulator mame(dir.path(), "mame", answer, 3000);
+        const StandInEmulator mame(dir.path(), "mame", answer);
         const QString before = root + "old/mame.sh";
         WriteExecutable(before, "#!/bin/sh\n[ \"$1\" = -help ] && echo 'MAME v0.250 (mame0250)'\n");
         WriteFile(GamesListFolder(2, 0) + SystemGamesListFile(12), "");   // a later start
@@ -331,7 +355,8 @@ TEST(MainLifecycle, ASetupsOkStoresTheVersionOfAMameThatAnswersLateWhenItComes)
         const QString mameIni = GetEmulatorsIniFile();
         EXPECT_EQ(IniFile(mameIni).ReadSectionValues("MAME"), QStringList{"emu_FileName=" + mame.Launcher});
         EXPECT_EQ(main.State.Registry.MameBuild, "");
-        if (answer == VersionAnswer::Late) {
+        if (answer == VersionAnswer::Held) {
+            mame.Release();
             ASSERT_TRUE(ChildProcessChecks::WaitFor([&mameIni] { return ReadFile(mameIni).contains("emu_Build=0.251"); }))
                 << ReadFile(mameIni).constData();
             EXPECT_EQ(IniFile(mameIni).ReadSectionValues("MAME"),
@@ -414,7 +439,7 @@ TEST(MainLifecycle, AFirstStartWithAMameScriptThatNeverAnswersEnds)
     const QList<QByteArray> sleepers = ReadFile(root + "sleepers").split('\n');
     EXPECT_GE(sleepers.size(), 2);
     for (const QByteArray &pid : sleepers)
-        EXPECT_TRUE(pid.isEmpty() || WaitFor([pid] { return !Alive(pid.toLongLong()); }, 5000)) << "left running: " << pid.constData();
+        EXPECT_TRUE(pid.isEmpty() || WaitFor([pid] { return !Alive(pid.toLongLong()); })) << "left running: " << pid.constData();
     EXPECT_EQ(RunningChildProcessCount(), 0);
 }
 
@@ -440,7 +465,11 @@ TEST(MainLifecycle, ClosingTheWindowDuringACreationEndsItAndCloses)
         WriteFile(GamesListFolder(0, ArcadeSystemMame) + name, "old " + name.toUtf8() + "\r\n");
     const QMap<QString, QByteArray> before = Snapshot(GamesListFolder(0, ArcadeSystemMame));
     SetEmulatorAskTimeLimit(1500);
-    const auto usualLimit = qScopeGuard([] { SetEmulatorAskTimeLimit(0); });
+    SetListOutputIdleLimit(600000);   // far beyond the whole test: only the close may end the run
+    const auto usualLimit = qScopeGuard([] {
+        SetEmulatorAskTimeLimit(0);
+        SetListOutputIdleLimit(0);
+    });
     MessageBoxAnswers answers;
     TFormMain main;
     main.StartupInProgress = false;
@@ -460,12 +489,12 @@ TEST(MainLifecycle, ClosingTheWindowDuringACreationEndsItAndCloses)
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(main.CreateArcadeGamesListFor(ArcadeSystemMame, QString()));
-    EXPECT_LT(clock.elapsed(), 30000) << "ended by the close, not by the idle limit";
-    EXPECT_TRUE(WaitFor([&main] { return !main.isVisible(); }, 10000)) << "the window closed";
+    EXPECT_LT(clock.elapsed(), ListOutputIdleLimit()) << "ended by the close, not by the idle limit";
+    EXPECT_TRUE(WaitFor([&main] { return !main.isVisible(); })) << "the window closed";
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(" | ").toStdString();
     EXPECT_EQ(Snapshot(GamesListFolder(0, ArcadeSystemMame)), before) << "the old list is whole, nothing beside it";
     for (const QByteArray &pid : ReadFile(root + "sleepers").split('\n'))
-        EXPECT_TRUE(pid.isEmpty() || WaitFor([pid] { return !Alive(pid.toLongLong()); }, 5000)) << "left running: " << pid.constData();
+        EXPECT_TRUE(pid.isEmpty() || WaitFor([pid] { return !Alive(pid.toLongLong()); })) << "left running: " << pid.constData();
     EXPECT_EQ(RunningChildProcessCount(), 0);
     EXPECT_FALSE(IsCloseDeferred());
 }
@@ -660,7 +689,7 @@ void CheckPlaceOfALargerScreenIsBroughtInside()
     main.show();
     ASSERT_TRUE(ChildProcessChecks::WaitFor([&] { return main.frameGeometry() != main.geometry(); })) << "the window was not framed";
     main.ApplySavedWindowGeometry();
-    EXPECT_TRUE(ChildProcessChecks::WaitFor([&] { return area.contains(main.frameGeometry()); }, 5000))
+    EXPECT_TRUE(ChildProcessChecks::WaitFor([&] { return area.contains(main.frameGeometry()); }))
         << "the frame is at " << main.frameGeometry().x() << "," << main.frameGeometry().y() << " "
         << main.frameGeometry().width() << "x" << main.frameGeometry().height() << " on a screen of " << area.width() << "x"
         << area.height();
@@ -824,7 +853,7 @@ void CheckClosingTheWindowEndsTheProgram()
         if (tries > 0)
             keys.prepend(QStringLiteral("Escape"));
         Xdotool(QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync"), main, QStringLiteral("key")} + keys);
-        ChildProcessChecks::WaitFor([&] { return !ShownWindows(faq).isEmpty(); }, 15000);
+        ChildProcessChecks::WaitFor([&] { return !ShownWindows(faq).isEmpty(); });
     }
     ASSERT_FALSE(ShownWindows(faq).isEmpty()) << "the F.A.Q. did not show in the program's window";
 

@@ -67,7 +67,7 @@ protected:
         // A player that records its arguments and plays until it is stopped.
         player = root + "player.sh";
         record = root + "played.txt";
-        WriteFile(player, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexec sleep 30\n")
+        WriteFile(player, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexec sleep 600\n")
                               .arg(record)
                               .toUtf8());
         QFile(player).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -120,11 +120,12 @@ protected:
         form->Images->SelectScreenshotLayout(0, false);
         QApplication::processEvents();
     }
+    // Waits for what is sure to come; only a fault takes the minute.
     static void WaitFor(const std::function<bool()> &done)
     {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < 5000) {
+        while (!done() && t.elapsed() < 60000) {
             QApplication::processEvents();
             QThread::msleep(10);
         }

@@ -330,24 +330,35 @@ double ChangedShare(const QImage &a, const QImage &b)
     return double(changed) / (double(a.width()) * a.height());
 }
 
-// What the area shows once it stops changing (up to ten seconds).
+// Whether the picture holds more than one colour: an area not painted yet shows one.
+bool ShowsAnything(const QImage &picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != picture.pixel(0, 0))
+                return true;
+    return false;
+}
+
+// What the area shows once it has been painted and stops changing (up to a minute, which only a
+// fault takes).
 QImage SettledOnScreen(const QWidget *widget, const QRect &rect)
 {
     QElapsedTimer timer;
     timer.start();
     QImage last = OnScreen(widget, rect);
-    while (timer.elapsed() < 10000) {
+    while (timer.elapsed() < 60000) {
         QTest::qWait(200);
         QImage now = OnScreen(widget, rect);
-        if (ChangedShare(last, now) == 0.0)
+        if (ChangedShare(last, now) == 0.0 && ShowsAnything(now))
             return now;
         last = now;
     }
     return last;
 }
 
-// The share of the area that still differs from the picture given, waiting up to ten seconds
-// for the window to paint it again.
+// The share of the area that still differs from the picture given, waiting up to a minute for the
+// window to paint it again.
 double ChangedFrom(const QImage &expected, const QWidget *widget, const QRect &rect)
 {
     QElapsedTimer timer;
@@ -356,7 +367,7 @@ double ChangedFrom(const QImage &expected, const QWidget *widget, const QRect &r
     do {
         QTest::qWait(200);
         share = ChangedShare(expected, OnScreen(widget, rect));
-    } while (share >= 0.02 && timer.elapsed() < 10000);
+    } while (share >= 0.02 && timer.elapsed() < 60000);
     return share;
 }
 
@@ -423,10 +434,10 @@ TEST(MainPanels, WindowPaintsAroundTheWebPanelOnX11)
         w.form->PanelImages->show();
         w.form->resize(1000, 700);
         w.form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get(), 60000));
         // Active, as the web panel leaves it: the selected row's colour tells.
         w.form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.form.get(), 60000));
         w.Select(0);
         w.form->FocusGamesList();
         const QWidget *list = w.form->GamesListView;
@@ -441,7 +452,7 @@ TEST(MainPanels, WindowPaintsAroundTheWebPanelOnX11)
         const auto playClip = [&] {
             w.form->ActionByName("PopupVideoPreviewPlay")->trigger();
             EXPECT_TRUE(host->isVisible()) << "the clip plays in the images area";
-            EXPECT_TRUE(ShowsColour(host, clipColour, 15000)) << "the player draws the clip there";
+            EXPECT_TRUE(ShowsColour(host, clipColour, 60000)) << "the player draws the clip there";
         };
         if (video) {
             playClip();
@@ -450,7 +461,7 @@ TEST(MainPanels, WindowPaintsAroundTheWebPanelOnX11)
 
         web->ButtonInternetGameInfo->click();
         ASSERT_NE(web->WebBrowser, nullptr);
-        EXPECT_TRUE(ShowsColour(web->WebBrowser, pageColour, 20000)) << "the page shows";
+        EXPECT_TRUE(ShowsColour(web->WebBrowser, pageColour, 60000)) << "the page shows";
         EXPECT_LT(ChangedFrom(before, list, known), 0.02) << "the list paints while the page shows";
 
         web->WebButtonExit->click();

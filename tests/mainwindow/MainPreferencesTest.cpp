@@ -184,7 +184,7 @@ void CheckColourWindowsShowTheirBoxesWhole()
             ASSERT_NE(command, nullptr);
             w.Run(command, c.window, [&] {
                 QDialog *window = c.window;
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 60000));
                 const QList<TColorBoxEx *> boxes = window->findChildren<TColorBoxEx *>();
                 ASSERT_FALSE(boxes.isEmpty());
                 // The widest text a box shows: a custom colour with three-digit parts.

@@ -1,5 +1,6 @@
 #include "core/BusyGuard.h"
 #include "core/DataPaths.h"
+#include "core/EmulatorProbe.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/uCommonCustom.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -230,7 +232,7 @@ QMenu *OpenedGamesPopup(TFormMain &main)
 {
     QMenu *menu = main.PopupMenuGamesList;
     menu->popup(QPoint(10, 10));
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu, 60000));
     return menu;
 }
 
@@ -700,12 +702,16 @@ TEST_F(MainRunGameTest, CustomParametersMachineRowsShowTheirStatusAndRate)
 }
 
 // "Run Command" asks MAME through the process runner: the window stays alive and the busy box
-// shows while MAME works, however long that takes.
+// shows while MAME works, however long that takes. The stand-in MAME answers only once the test
+// has seen both, within a limit far beyond that.
 TEST_F(MainRunGameTest, RunCommandAsksMameWithoutFreezingTheWindow)
 {
     const QString slow = dir.filePath("slow mame/mame");
-    Write(slow, "#!/bin/sh\nsleep 1\necho 'SYSTEM           SLOT NAME'\necho '---------------- ----------'\n"
-                "echo \"pacman           $2\"\n", true);
+    const QString release = dir.filePath("release");
+    Write(slow, "#!/bin/sh\nwhile [ ! -e '" + release.toUtf8() + "' ]; do sleep 0.05; done\n"
+                "echo 'SYSTEM           SLOT NAME'\necho '---------------- ----------'\necho \"pacman           $2\"\n", true);
+    SetEmulatorAskTimeLimit(120000);
+    const auto usualLimit = qScopeGuard([] { SetEmulatorAskTimeLimit(0); });
     main->State.Registry.EmulatorFile[1] = slow;
     Write(GetListSlotsFile(1, true), "SYSTEM           SLOT NAME\n---------------- ----------\npacman\n");
     Write(GetListMediaFile(1, true), "SYSTEM           MEDIA NAME\n---------------- ----------\npacman\n");
@@ -721,6 +727,8 @@ TEST_F(MainRunGameTest, RunCommandAsksMameWithoutFreezingTheWindow)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         ++ticks;
         busyBoxSeen = busyBoxSeen || FormApplyFilterMsgBox()->isVisible();
+        if (busyBoxSeen && ticks >= 5 && !QFile::exists(release))
+            Write(release, "", false);
     });
     QString info, infoTitle;
     int ticksDuringRun = 0;

@@ -449,7 +449,7 @@ TEST(SettingsKept, FirstStartAuditRunsWithTheListInSight)
         QObject::connect(main.GamesModel, &QAbstractItemModel::modelAboutToBeReset, [&resets] { ++resets; });
         QElapsedTimer clock;
         clock.start();
-        while ((!main.FirstRunCreatedSystems.empty() || status.isVisible() || IsBusy()) && clock.elapsed() < 20000) {
+        while ((!main.FirstRunCreatedSystems.empty() || status.isVisible() || IsBusy()) && clock.elapsed() < 60000) {
             QCoreApplication::processEvents();
             QThread::msleep(5);
         }

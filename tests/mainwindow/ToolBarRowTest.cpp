@@ -276,7 +276,7 @@ void CheckVideoClipPlace(TFormMain &main)
         QTest::qWait(50);
         ASSERT_TRUE(host->isVisible());
         EXPECT_EQ(screenRect(host), screenRect(area->Panels[1])) << "the clip's place is the first panel's";
-        EXPECT_TRUE(ScreenMiddleShows(area->Panels[1], clipColour, true, 15000)) << "the clip shows in the first panel";
+        EXPECT_TRUE(ScreenMiddleShows(area->Panels[1], clipColour, true, 60000)) << "the clip shows in the first panel";
         for (int p : area->ShownPanels()) {
             if (p != 1) {
                 EXPECT_TRUE(ScreenMiddleShows(area->Panels[size_t(p)], clipColour, false, 2000))
@@ -311,7 +311,7 @@ void CheckVideoClipPlace(TFormMain &main)
     }
     // A player that draws in a window of its own: nothing is put over the panels while it plays.
     const QString ownWindow = ProgramFolder + QStringLiteral("bin/mpv");
-    WriteFile(ownWindow, "#!/bin/sh\nexec sleep 30\n");
+    WriteFile(ownWindow, "#!/bin/sh\nexec sleep 600\n");
     QFile(ownWindow).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     v.MediaPlayerFile = ownWindow;
     v.MediaPlayerParameters = QStringLiteral("--vo=sdl %1");

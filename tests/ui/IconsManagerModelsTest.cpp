@@ -88,7 +88,7 @@ TEST(IconsManagerModels, PicturesArriveFromTheWorkers)
     EXPECT_FALSE(cache.Find(dir.path() + "/a.ico", 32).has_value());
     EXPECT_FALSE(cache.Find(dir.path() + "/broken.ico", 32).has_value());
     QEventLoop loop;
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);   // only a fault comes to this
     QObject::connect(&cache, &IconFileCache::Ready, &loop, [&] {
         if (ready.size() == 2)
             loop.quit();

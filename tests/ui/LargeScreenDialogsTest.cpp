@@ -492,8 +492,11 @@ TEST(LargeScreenDialogs, PopUpsAndChooserAtSixteenPoints)
     int chooserPlacesWidth = 0, chooserPlacesNeeded = 1;   // the places list's, and its longest name's
     QSize chooserButton;   // the smallest of Open and Cancel
     QString chooserTitle;
-    QTimer::singleShot(50, [&] {
+    // Looked at once it shows, however long it takes to come.
+    QTimer chooserShows;
+    QObject::connect(&chooserShows, &QTimer::timeout, [&] {
         if (auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            chooserShows.stop();
             chooserFont = chooser->font().pointSize();
             chooserSize = chooser->size();
             const QList<QToolButton *> tools = chooser->findChildren<QToolButton *>();
@@ -512,6 +515,7 @@ TEST(LargeScreenDialogs, PopUpsAndChooserAtSixteenPoints)
             chooser->reject();
         }
     });
+    chooserShows.start(20);
     select->click();
     EXPECT_EQ(chooserTitle, "Select a memory card file for SLOT 1");
     EXPECT_EQ(chooserFont, 16);
@@ -521,12 +525,15 @@ TEST(LargeScreenDialogs, PopUpsAndChooserAtSixteenPoints)
     EXPECT_GE(chooserButton.width(), 168) << "Open and Cancel as the other large dialogs' buttons";
     EXPECT_GE(chooserButton.height(), 45);
     int popupFont = 0;
-    QTimer::singleShot(50, [&] {
+    QTimer popupShows;
+    QObject::connect(&popupShows, &QTimer::timeout, [&] {
         if (QWidget *popup = QApplication::activePopupWidget()) {
+            popupShows.stop();
             popupFont = popup->font().pointSize();
             popup->close();
         }
     });
+    popupShows.start(20);
     Q_EMIT window.MemoryCardListView->customContextMenuRequested(QPoint(10, 10));
     EXPECT_EQ(popupFont, 16);
     window.done(7);

@@ -95,7 +95,7 @@ TEST(ListMoveKeys, CtrlUpAndDownMoveTheSelectedRowOfTheFocusedList)
         QTreeWidget *list = window.list(*w);
         w->show();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 60000));
         list->setFocus();
         ASSERT_TRUE(list->hasFocus());
         ASSERT_EQ(window.order(*w), (QStringList{"first", "second", "third"}));

@@ -138,7 +138,7 @@ TEST(MachineChooser, KeysFollowTheMainWindowsBrowseMode)
         w.Prepare();
         w.show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
         QWidget *target = w.MachinesListView;
         if (c.onAbort) {
             w.ButtonNo->setFocus();

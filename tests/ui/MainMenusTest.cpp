@@ -188,7 +188,7 @@ TEST(MainMenus, AHoverShowsEveryHintAnItemDoesNotDraw)
     ShowMenuHintsOnHover();
     ASSERT_FALSE(plain.toolTipsVisible());
     plain.popup(QPoint(40, 40));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain, 60000));
     for (int i : {6, 7}) {
         const QPoint at = plain.actionGeometry(actions[i]).center();
         QHelpEvent hover(QEvent::ToolTip, at, plain.mapToGlobal(at));
@@ -237,7 +237,7 @@ TEST(MainMenus, AHoverTextStandsBesideItsItemNeverOverAnother)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.where);
         menu.popup(c.at);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, 60000));
         const QRect placed = menu.geometry();
         for (QAction *item : items) {
             SCOPED_TRACE(item->text().toStdString());
@@ -681,7 +681,7 @@ TEST(MainMenus, ExecutableChooserListsProgramsWithoutExtension)
         const QModelIndex at = files->setRootPath(games);
         QElapsedTimer wait;
         wait.start();
-        while (files->rowCount(at) < 3 && wait.elapsed() < 5000)
+        while (files->rowCount(at) < 3 && wait.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         const QModelIndex shownAt = static_cast<QSortFilterProxyModel *>(listing)->mapFromSource(at);
         for (int row = 0; row < listing->rowCount(shownAt); ++row)
@@ -749,7 +749,7 @@ protected:
             since->start();
             QObject::connect(poll, &QTimer::timeout, dialog, [this, dialog, poll, since] {
                 BusyEndedWhileOpen = !BusyCursorShows();
-                if (BusyEndedWhileOpen || since->elapsed() > 10000) {
+                if (BusyEndedWhileOpen || since->elapsed() > 60000) {
                     poll->stop();
                     delete since;
                     dialog->reject();
@@ -792,7 +792,7 @@ TEST(MainMenus, ChoosersShowTheBusyCursorUntilPainted)
         qApp->removeEventFilter(&watch);
         EXPECT_TRUE(watch.Shown) << c.chooser;
         EXPECT_TRUE(watch.BusyAtShow) << c.chooser << ": no busy sign while it was made";
-        EXPECT_TRUE(watch.BusyEndedWhileOpen) << c.chooser << ": still busy ten seconds after it painted";
+        EXPECT_TRUE(watch.BusyEndedWhileOpen) << c.chooser << ": still busy a minute after it painted";
         EXPECT_FALSE(BusyCursorShows()) << c.chooser << ": busy after it closed";
     }
 }

@@ -539,7 +539,9 @@ TEST(CustomParametersWindow, SavesTheTrimmedText)
 // (the command is run once, its answer kept for the next press too, and a press meanwhile says that
 // this very command is still awaited), a question held back behind an earlier one is asked once
 // that is answered, and a MAME that gave no answer at all is not asked again until its file
-// changes. One that never answers is told in the window, naming the command, once.
+// changes. One that never answers is told in the window, naming the command, once. A late MAME
+// answers at the test's word, once the window has given up waiting; a silent one never does; one
+// that answers at once has a limit far beyond what it takes.
 TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
 {
     enum class Before { Nothing, QuestionAwaited, QuestionUnanswered };
@@ -557,7 +559,8 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
     const char *headings = "SYSTEM      SLOT NAME        SLOT OPTIONS";
     const char *listed = "c64         exp              (expansion)";
     const char *slots = "printf 'SYSTEM      SLOT NAME\\n----------\\nc64         user\\n'";
-    const QByteArray late = QByteArray("sleep 1\n") + slots;
+    const QByteArray late = QByteArray("while [ ! -e \"$(dirname \"$0\")/release\" ]; do sleep 0.05; done\n") + slots;
+    const char *silent = "exec sleep 600";
     const char *stillAwaited = "    MAME has not answered this command yet, so its slots and media are not shown yet. Its "
                                "answer is still awaited";
     const Row rows[] = {
@@ -565,18 +568,19 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
         {"MAME answers late", late.constData(), Before::Nothing, headings, listed,
          "    MAME did not answer within 0.3 seconds, so its slots and media are not shown yet. Its answer is still awaited",
          stillAwaited, true, "run\n"},
-        {"MAME gives no answer", "sleep 10", Before::Nothing, headings, listed,
+        {"MAME gives no answer", silent, Before::Nothing, headings, listed,
          "    MAME did not answer within 0.3 seconds, so its slots and media are not shown yet.", stillAwaited, false, "run\n"},
         {"its answer to an earlier question is awaited", late.constData(), Before::QuestionAwaited, headings, listed,
          "    MAME has not answered an earlier question yet, so this command is run once it has answered",
          "    MAME has not answered an earlier question yet", true, "run\nrun\n"},
-        {"it gave no answer to an earlier question", "sleep 10", Before::QuestionUnanswered, headings, listed,
+        {"it gave no answer to an earlier question", silent, Before::QuestionUnanswered, headings, listed,
          "    MAME gave no answer to an earlier question, so it is not asked again until its file changes", "", false, "run\n"},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
-        SetEmulatorAskTimeLimit(300);
-        SetEmulatorLateAnswerLimit(r.before == Before::QuestionUnanswered || !r.comesLater ? 2000 : 20000);
+        const bool answersAtOnce = !*r.box;
+        SetEmulatorAskTimeLimit(answersAtOnce ? 30000 : 300);
+        SetEmulatorLateAnswerLimit(answersAtOnce || r.comesLater ? 60000 : 2000);
         QTemporaryDir dir;
         CustomParametersRequest request = C64SlotsRequest(dir, "echo run >> '" + dir.filePath("runs").toUtf8() + "'\n" + r.script);
         WriteSample(dir.filePath("games/mame_listslots.txt"),
@@ -585,7 +589,7 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
         if (r.before != Before::Nothing) {
             EXPECT_FALSE(CaptureEmulatorOutput(request.executable, {"-showconfig"}, dir.path()).has_value());
             if (r.before == Before::QuestionUnanswered) {
-                for (int waited = 0; waited < 15000 && !EmulatorGaveNoAnswer(request.executable); waited += 50)
+                for (int waited = 0; waited < 60000 && !EmulatorGaveNoAnswer(request.executable); waited += 50)
                     QTest::qWait(50);
                 ASSERT_TRUE(EmulatorGaveNoAnswer(request.executable));
             } else {
@@ -622,7 +626,8 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
         }
         const qsizetype told = recorded.messages.size();
         if (r.comesLater) {
-            for (int waited = 0; waited < 15000 && window.MachineSlotsInfo->toPlainText() == r.info; waited += 50)
+            WriteSample(dir.filePath("release"));
+            for (int waited = 0; waited < 60000 && window.MachineSlotsInfo->toPlainText() == r.info; waited += 50)
                 QTest::qWait(50);
             EXPECT_EQ(window.MachineSlotsInfoTitleLabel->text(), "SYSTEM      SLOT NAME") << "shown when it came";
             EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), "c64         user");
@@ -631,7 +636,7 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
             EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), "c64         user") << "kept for the next press";
             EXPECT_EQ(recorded.messages.size(), told);
         } else if (awaited) {
-            for (int waited = 0; waited < 15000 && recorded.messages.size() == told; waited += 50)
+            for (int waited = 0; waited < 60000 && recorded.messages.size() == told; waited += 50)
                 QTest::qWait(50);
             EXPECT_TRUE(EmulatorGaveNoAnswer(request.executable));
             EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), r.info) << "nothing came";

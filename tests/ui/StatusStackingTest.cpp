@@ -67,6 +67,15 @@ QList<quint64> Stacking()
     return ids;
 }
 
+// The stacking as a message shows it, bottom first.
+std::string StackingText()
+{
+    QStringList ids;
+    for (const quint64 id : Stacking())
+        ids << QString::number(id);
+    return ids.join(' ').toStdString();
+}
+
 bool MarkedAbove(quint64 window)
 {
     return RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")})
@@ -75,7 +84,7 @@ bool MarkedAbove(quint64 window)
 
 // Waits (with events running) until the condition holds; false when it never does. The deadline
 // is long: a busy machine's window manager may take seconds to restack, and a pass ends early.
-bool WaitFor(const std::function<bool()> &condition, int ms = 30000)
+bool WaitFor(const std::function<bool()> &condition, int ms = 60000)
 {
     const QDeadlineTimer deadline(ms);
     while (!condition()) {
@@ -165,7 +174,7 @@ void ShowStatusWindowAsAnotherCopy()
         if (::read(STDIN_FILENO, &byte, 1) <= 0)
             loop.quit();
     });
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);   // the test ends it long before
     loop.exec();
 }
 
@@ -349,7 +358,9 @@ void CheckLayoutDimensionsStepDownForBoxes()
         return s.contains(upper) && s.contains(lower) && s.indexOf(upper) > s.indexOf(lower);
     };
     const auto onTop = [&] { return above(dimensionsId, main.winId()) && MarkedAbove(dimensionsId); };
-    ASSERT_TRUE(WaitFor(onTop)) << "the dimensions window shows on top";
+    ASSERT_TRUE(WaitFor(onTop)) << "the dimensions window shows on top: the main window " << main.winId() << ", it "
+                                << dimensionsId << (MarkedAbove(dimensionsId) ? " (marked above)" : " (not marked above)")
+                                << ", the stacking " << StackingText();
 
     QDialog manager(&main);
     manager.setWindowTitle(QStringLiteral("Icons Manager"));
@@ -411,7 +422,7 @@ void CheckLayoutDimensionsKeepTheirPlace()
         // Placed once the window manager has framed it.
         ASSERT_TRUE(WaitFor([&] { return Stacking().contains(dimensions.winId()) && dimensions.frameGeometry() != dimensions.geometry(); }))
             << "the window was not framed";
-        EXPECT_TRUE(WaitFor([&] { return dimensions.frameGeometry().topLeft() == QPoint(815, 396); }, 5000))
+        EXPECT_TRUE(WaitFor([&] { return dimensions.frameGeometry().topLeft() == QPoint(815, 396); }))
             << "the frame is at " << dimensions.frameGeometry().x() << "," << dimensions.frameGeometry().y()
             << ", the client area at " << dimensions.geometry().x() << "," << dimensions.geometry().y();
         dimensions.close();

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QElapsedTimer>
+#include <QTime>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -90,12 +92,20 @@ TEST(Status, TimerRunsThroughStartUpAndShowsElapsedTime)
     TFormStatus status;
     bool startingUp = true;
     status.StartupInProgress = [&startingUp] { return startingUp; };
+    QElapsedTimer outside;   // started before the counter: it has run at least as long
+    outside.start();
     status.StartStatusTimer();
     ASSERT_TRUE(status.TimerRunning());
     status.StopStatusTimer(false);
     EXPECT_TRUE(status.TimerRunning()) << "jobs leave the counter running while the program starts";
-    QTest::qWait(1100);
-    EXPECT_EQ(status.LabelTimer->Caption(), "00:00:01");
+    // The counter's time, whole seconds, rounded: at least a second once it has moved, and never
+    // ahead of the time that has passed, however long a busy machine took to show it.
+    ASSERT_TRUE(QTest::qWaitFor([&status] { return status.LabelTimer->Caption() != "00:00:00"; }, 60000));
+    const QTime shown = QTime::fromString(status.LabelTimer->Caption(), QStringLiteral("hh:mm:ss"));
+    ASSERT_TRUE(shown.isValid()) << status.LabelTimer->Caption().toStdString();
+    const int seconds = shown.msecsSinceStartOfDay() / 1000;
+    EXPECT_GE(seconds, 1);
+    EXPECT_LE(seconds * 1000 - 500, outside.elapsed()) << status.LabelTimer->Caption().toStdString();
     startingUp = false;
     status.StopStatusTimer(false);
     EXPECT_FALSE(status.TimerRunning());

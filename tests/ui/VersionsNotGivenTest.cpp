@@ -104,7 +104,6 @@ void SetModified(const QString &path, const QDateTime &when)
 // right version, build and date, and the setup window that is open takes it as it comes.
 TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItComes)
 {
-    const AskTimeLimitScope limits(1200, 5000);
     const QList<VersionPath> paths = {
         {"the setup's detection and Ok", ArcadeSystemMame,
          [](const StandInEmulator &mame) {
@@ -127,9 +126,10 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
              SetupWindow setup(registry);
              TFormArcadeEmulatorsSetup &w = *setup.window;
              w.SelectExecutable(mame.Launcher);
-             if (answer == VersionAnswer::Late) {
+             if (answer == VersionAnswer::Held) {
                  EXPECT_EQ(w.Arcade_versioninfo->placeholderText(), "Not known yet");
                  EXPECT_EQ(w.Copy().date[ArcadeSystemMame], -1);
+                 mame.Release();
              }
              if (answered)
                  EXPECT_TRUE(ChildProcessChecks::WaitFor([&w] { return w.Copy().mameBuild == "0.251"; }));
@@ -202,9 +202,10 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
          }},
     };
     for (const VersionAnswer answer :
-         {VersionAnswer::Late, VersionAnswer::Never, VersionAnswer::FailsAtOnce, VersionAnswer::NoVersionLine}) {
+         {VersionAnswer::Held, VersionAnswer::Never, VersionAnswer::FailsAtOnce, VersionAnswer::NoVersionLine}) {
         for (const VersionPath &path : paths) {
             SCOPED_TRACE(std::string(path.what) + ", " + VersionAnswerName(answer));
+            const AskTimeLimitScope limits = AskTimeLimitsFor(answer, 1200, 5000);
             QTemporaryDir dir;
             const ProgramFolderScope program(dir.path() + "/program/");
             WriteFile(GetEmulatorsIniFile(),
@@ -212,12 +213,14 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
             const StandInEmulator emulator(dir.path(), "emulator", answer);
             MessageBoxAnswers boxes;
             path.first(emulator);
-            if (answer == VersionAnswer::Late && !path.opensBeforeTheLateAnswer)
+            if (answer == VersionAnswer::Held && !path.opensBeforeTheLateAnswer) {
+                emulator.Release();
                 EXPECT_TRUE(ChildProcessChecks::WaitFor([&emulator] { return !EmulatorAnswerIsLate(emulator.Launcher); }));
-            else if (answer == VersionAnswer::Never)
+            } else if (answer == VersionAnswer::Never) {
                 EXPECT_TRUE(ChildProcessChecks::WaitFor([&emulator] { return EmulatorGaveNoAnswer(emulator.Launcher); }));
-            else
+            } else {
                 emulator.Mend();
+            }
             path.next(emulator, answer);
         }
     }
@@ -230,7 +233,6 @@ TEST(VersionsNotGiven, NothingOfAMissingAnswerIsStoredAndTheRightVersionOnceItCo
 // old file while it asks the new one.
 TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
 {
-    const AskTimeLimitScope limits(1000, 3500);
     struct Way {
         const char *what;
         int entry;
@@ -249,9 +251,10 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
     std::list<QTemporaryDir> dirs;   // kept until every question asked in them has ended
     QStringList silent;
     for (const VersionAnswer answer :
-         {VersionAnswer::Late, VersionAnswer::Never, VersionAnswer::FailsAtOnce, VersionAnswer::NoVersionLine}) {
+         {VersionAnswer::Held, VersionAnswer::Never, VersionAnswer::FailsAtOnce, VersionAnswer::NoVersionLine}) {
         for (const Way &way : ways) {
             SCOPED_TRACE(std::string(way.what) + ", " + VersionAnswerName(answer));
+            const AskTimeLimitScope limits = AskTimeLimitsFor(answer, 1000, 3500);
             const QString dir = dirs.emplace_back().path();
             const ProgramFolderScope program(dir + "/program/");
             const bool mame = way.entry >= AlterMameEntry1 || way.entry == ArcadeSystemMame;
@@ -266,7 +269,7 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
             if (!keys[4].isEmpty())
                 ini += keys[4].toUtf8() + "=0.250\r\n";
             WriteFile(GetEmulatorsIniFile(), ini + "[DICE]\r\nemu_FileName=" + old.toUtf8() + "\r\n");
-            const StandInEmulator emulator(dir, "emulator", answer, 2000);
+            const StandInEmulator emulator(dir, "emulator", answer);
             SetModified(emulator.Launcher, way.sameDate ? oldDate : oldDate.addDays(10));
             if (answer == VersionAnswer::Never)
                 silent << emulator.Launcher;
@@ -294,15 +297,16 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
                 EXPECT_EQ(e.date, -1) << when;
             };
             if (way.how == Way::Selected) {
+                // Sampled at the first events the window runs: those of the question's wait.
                 bool sampled = false;
                 QString whileAsked;
-                QTimer::singleShot(300, &w, [&] {
+                QTimer::singleShot(0, &w, [&] {
                     sampled = true;
                     whileAsked = shown->text();
                 });
                 w.SelectExecutable(emulator.Launcher);
-                if (answer == VersionAnswer::Late || answer == VersionAnswer::Never) {
-                    EXPECT_TRUE(sampled) << "the question held the window past its limit";
+                if (answer == VersionAnswer::Held || answer == VersionAnswer::Never) {
+                    EXPECT_TRUE(sampled) << "the window did not wait for the question with its events running";
                     EXPECT_EQ(whileAsked, "") << "the old file's version beside the new name";
                 }
             } else {
@@ -318,12 +322,13 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
                 EXPECT_EQ(shown->placeholderText(), "Not known yet");
                 QTest::keyClick(edit, Qt::Key_Return);   // the edit is left: the new file is asked
             }
-            if (answer != VersionAnswer::Late)
-                nothingOfTheOldFile("asked");
+            nothingOfTheOldFile("asked");
+            if (answer == VersionAnswer::Held)
+                emulator.Release();
 
             const QString version = (mame ? "MAME v0.251 " : "Supermodel: A Sega Model 3 Arcade Emulator v0.3a-WIP ")
                 + DateText(emulator.Launcher);
-            if (answer == VersionAnswer::Late) {
+            if (answer == VersionAnswer::Held) {
                 ArcadeEmulatorsCopy copy;
                 EXPECT_TRUE(ChildProcessChecks::WaitFor([&] {
                     copy = w.Copy();
@@ -334,7 +339,7 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
             w.ButtonOkClick();
             EXPECT_EQ(w.SetupResult(), 0);
             QStringList stored{keys[1] + "=" + emulator.Launcher};
-            if (answer == VersionAnswer::Late) {
+            if (answer == VersionAnswer::Held) {
                 stored << keys[2] + "=" + version << keys[3] + "=" + QString::number(FileDosDateTime(emulator.Launcher));
                 if (!keys[4].isEmpty())
                     stored << keys[4] + "=0.251";
@@ -343,9 +348,9 @@ TEST(VersionsNotGiven, APathTypedInTheSetupIsANewFile)
             ArcadeEmulatorsCopy kept = ArcadeEmulatorsCopy::From(registry);
             const ArcadeEmulatorsCopy::Entry e = kept.EntryOf(way.entry);
             EXPECT_EQ(e.file, emulator.Launcher);
-            EXPECT_EQ(e.version, answer == VersionAnswer::Late ? version : "") << "the registry's";
-            EXPECT_EQ(e.build ? *e.build : QString(), answer == VersionAnswer::Late && mame ? "0.251" : "") << "the registry's";
-            EXPECT_EQ(e.date, answer == VersionAnswer::Late ? FileDosDateTime(emulator.Launcher) : -1) << "the registry's";
+            EXPECT_EQ(e.version, answer == VersionAnswer::Held ? version : "") << "the registry's";
+            EXPECT_EQ(e.build ? *e.build : QString(), answer == VersionAnswer::Held && mame ? "0.251" : "") << "the registry's";
+            EXPECT_EQ(e.date, answer == VersionAnswer::Held ? FileDosDateTime(emulator.Launcher) : -1) << "the registry's";
             EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
         }
     }
