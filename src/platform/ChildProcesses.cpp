@@ -176,6 +176,143 @@ bool HandleSaysEnded(int handle)
     return ::poll(&wait, 1, 0) > 0;
 }
 
+// The number at the start of a small file of the system's; -1 when it cannot be read.
+long long ReadNumberFile(const char *path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char text[32];
+    ssize_t got = 0;
+    do
+        got = ::read(fd, text, sizeof text);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got <= 0 || text[0] < '0' || text[0] > '9')
+        return -1;
+    long long number = 0;
+    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i)
+        number = number * 10 + (text[i] - '0');
+    return number;
+}
+
+// The id the system gave last to a process or thread; -1 when unknown.
+long LastIdGiven() { return long(ReadNumberFile("/proc/sys/kernel/ns_last_pid")); }
+
+// How many processes and threads the system has started since its boot; -1 when unknown.
+long long StartedSinceBoot()
+{
+    const int fd = ::open("/proc/stat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    // The line "processes <count>".
+    constexpr char Line[] = "\nprocesses ";
+    constexpr int LineSize = sizeof Line - 1;
+    int matched = 1;   // the file's start is a line's start
+    long long count = -1;
+    char buffer[4096];
+    for (bool reading = true; reading;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        reading = got > 0;
+        for (ssize_t i = 0; i < got && reading; ++i) {
+            const char c = buffer[i];
+            if (matched < LineSize)
+                matched = c == Line[matched] ? matched + 1 : (c == '\n' ? 1 : 0);
+            else if (c >= '0' && c <= '9')
+                count = (count < 0 ? 0 : count * 10) + (c - '0');
+            else
+                reading = false;
+        }
+    }
+    ::close(fd);
+    return count;
+}
+
+// Whether the id is a process's rather than one of its other threads' (which have folders in /proc
+// too, though its listing leaves them out).
+bool IsProcessId(long pid)
+{
+    const int handle = OpenProcessHandle(pid);
+    if (handle >= 0) {
+        ::close(handle);
+        return true;
+    }
+    if (errno == ESRCH || errno == EINVAL)
+        return false;
+    // No handle to be had: its status names the process it belongs to.
+    char path[48];
+    ProcPath(path, pid, "status");
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char text[1024];
+    ssize_t got = 0;
+    do
+        got = ::read(fd, text, sizeof text - 1);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got <= 0)
+        return false;
+    text[got] = '\0';
+    const char *line = std::strstr(text, "\nTgid:");
+    return line && std::strtol(line + 6, nullptr, 10) == pid;
+}
+
+std::atomic<void (*)(qint64)> processLookHook{nullptr};
+
+// Calls visit(pid) for the system's processes until enough() says the look may stop. When it never
+// does, every process that runs once the look is over was visited while it ran, or the one that
+// started it was. A single pass does not give that: a process that starts another and ends before
+// the pass reads it is missed, and so is the other when its id came after the pass had read its
+// list (or below where the pass was, once the ids came round). So a second pass follows, then
+// every id the system gave since the first began, in the order given, then those given meanwhile,
+// until none was: a process running at the end ran all through one of the passes (or the one
+// starting it did), or it took one of those ids and was visited under it, or was still being
+// started when its id was visited, by one that was visited before.
+template <typename Visit, typename Enough>
+void LookAtEveryProcess(Visit &&visit, Enough &&enough)
+{
+    const auto look = [&visit](long pid) {
+        if (void (*hook)(qint64) = processLookHook.load())
+            hook(pid);
+        visit(pid);
+        return true;
+    };
+    // So many processes may start during a look that the ids come round whole; then it is made anew.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const long long startedBefore = StartedSinceBoot();
+        long given = LastIdGiven();
+        for (int pass = 0; pass < 2; ++pass) {
+            ForEachProcessId(look);
+            if (enough())
+                return;
+        }
+        const long limit = long(ReadNumberFile("/proc/sys/kernel/pid_max"));
+        if (given < 0 || limit <= 0 || startedBefore < 0)
+            return;   // the passes are all there is
+        for (long last = LastIdGiven(); last >= 0 && last != given; given = last, last = LastIdGiven()) {
+            // After the highest id the system gives come the low ones (a limit lowered meanwhile
+            // leaves higher ids in use).
+            const long top = std::max({limit, given + 1, last + 1});
+            for (long pid = given + 1;; ++pid) {
+                if (pid >= top)
+                    pid = 1;
+                if (IsProcessId(pid))
+                    look(pid);
+                if (pid == last)
+                    break;
+            }
+            if (enough())
+                return;
+        }
+        const long long started = StartedSinceBoot();
+        if (started < 0 || started - startedBefore < limit / 4)
+            return;
+    }
+}
+
 // The run marks: the environment entry, and what it holds (tokens separated by ':', the runs of
 // this program's own after those of a program that started it).
 constexpr char RunMarkEntry[] = "ZV_RUN=";
@@ -748,20 +885,19 @@ void ForgetEndedRuns()
         asked.swap(runsToForget);
         forgetPosted = false;
     }
-    // Which of them still run: a second pass for those the first one did not find (see
-    // RunningProcessesOfRun).
+    // Which of them still run.
     std::vector<char> running(asked.size(), 0);
     const long self = long(::getpid());
-    for (int pass = 0; pass < 2 && std::find(running.cbegin(), running.cend(), 0) != running.cend(); ++pass)
-        ForEachProcessId([&](long pid) {
+    LookAtEveryProcess(
+        [&](long pid) {
             RunMarks marks;
             if (pid == self || !ReadRunMarks(pid, marks))
-                return true;
+                return;
             for (size_t i = 0; i < asked.size(); ++i)
                 if (!running[i] && marks.Holds(asked[i].Run) && IsOfRun(pid, asked[i].Run))
                     running[i] = 1;
-            return true;
-        });
+        },
+        [&running] { return std::find(running.cbegin(), running.cend(), 0) == running.cend(); });
     const std::lock_guard<std::mutex> guard(watchLock);
     for (size_t i = 0; i < asked.size(); ++i) {
         const auto known = FindRun(liveRuns, asked[i].Run);
@@ -881,22 +1017,22 @@ QList<ProcessIdentity> RunningProcessesOfRun(const QByteArray &text)
         return running;
     const Token token = TokenOf(text);
     const long self = long(::getpid());
-    // A process started during the pass under an id the pass has gone by, by one that ends before
-    // the pass reaches it, is not seen: a pass that finds nothing is made once more.
-    for (int pass = 0; pass < 2 && running.isEmpty(); ++pass)
-        ForEachProcessId([&](long pid) {
+    LookAtEveryProcess(
+        [&](long pid) {
             // The mark first: most processes carry none, or belong to other users and cannot be
             // read. Its identity is the one read between two looks at the mark.
             StatFields fields;
             if (pid != self && CarriesMark(pid, token) && ReadStatFields(pid, fields) && !HasEnded(fields.State)
                 && IsOfRun(pid, token))
                 running.append({pid, fields.Start});
-            return true;
-        });
+        },
+        [&running] { return !running.isEmpty(); });
     return running;
 }
 
 bool RunStillRuns(const QByteArray &token) { return !RunningProcessesOfRun(token).isEmpty(); }
+
+void SetProcessLookHookForTests(void (*hook)(qint64 pid)) { processLookHook.store(hook); }
 
 int SignalRun(const QByteArray &text, int signal)
 {
@@ -1003,11 +1139,12 @@ struct RunEndWatch::State {
         StatFields fields;
         return ReadStatFields(long(process.Id), fields) && fields.Start == process.StartTime && !HasEnded(fields.State);
     }
-    // Finds the processes and opens their handles. What ended between the pass and the opening of
-    // its handle is passed by; a few rounds at most, as each one finds them fewer or gone.
+    // Finds the processes and opens their handles. What ended between the look and the opening of
+    // its handle is passed by, and the processes are looked for again until a look finds none: a
+    // process that ended may have started another.
     static void FindWithHandles(const std::function<QList<ProcessIdentity>()> &find, Found &found)
     {
-        for (int round = 0; round < 16 && found.Processes.empty(); ++round) {
+        while (found.Processes.empty()) {
             const QList<ProcessIdentity> running = find();
             if (running.isEmpty())
                 return;

@@ -74,7 +74,10 @@ void IgnoreBrokenPipes();
 // empty when no process has the id.
 std::optional<quint64> ProcessStartTime(qint64 pid);
 // The processes of the run that run (one that ended but was not yet reaped does not count), found
-// by one pass over every process of the system; this program itself is never one.
+// by a look at every process of the system; this program itself is never one. None found means
+// that none runs once the call returns, also while the run's processes start others and end (a
+// launcher that hands over to a process of its own, which does the same): the look goes on until
+// it is sure of that, and stops at the first pass that finds any.
 QList<ProcessIdentity> RunningProcessesOfRun(const QByteArray &token);
 // Whether a process of the run still runs.
 bool RunStillRuns(const QByteArray &token);
@@ -110,6 +113,10 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// For tests: called with the id of each process that a look for a run's processes is about to read,
+// on the thread of the look (nullptr: none).
+void SetProcessLookHookForTests(void (*hook)(qint64 pid));
 
 // This boot of the system ("/proc/sys/kernel/random/boot_id"); empty when unknown. A run recorded
 // under another boot has nothing that runs now.

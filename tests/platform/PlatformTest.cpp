@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,6 +43,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -1237,6 +1239,135 @@ TEST(ChildProcesses, AnEmptyEnvironmentIsReadOnceAndAProgramBeingReplacedIsNever
 {
     const std::optional<QByteArray> output =
         RunHelper("ChildProcesses.HelperLooksAtARunAmongProcessesWithoutEnvironment", {{"ZV_HELPER_LOOKS", "1"}}, true);
+    if (!output)
+        GTEST_SKIP() << "the system gives no namespaces of their own to an ordinary process here";
+    EXPECT_TRUE(output->contains("[  PASSED  ] 1 test") && output->endsWith("exit code 0")) << output->toStdString();
+}
+
+namespace {
+
+// A chain of processes of a run, each of which, once told through its fifo, starts the next and
+// ends: a look is made to meet it at its worst, the process it is about to read handing over and
+// ending first.
+struct HandOvers {
+    QString Folder;
+    qint64 Current = 0;   // the chain's process that runs
+    int Place = 0;        // its place in the chain
+    int Last = 0;         // the last place
+    QList<qint64> Ids;
+};
+HandOvers *handOvers = nullptr;
+
+bool SetLastIdGiven(qint64 id)
+{
+    QFile file("/proc/sys/kernel/ns_last_pid");
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(id)) > 0;
+}
+
+void Tell(const QString &fifo)
+{
+    QFile file(fifo);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("go\n");
+}
+
+void HandOverBeforeTheRead(qint64 pid)
+{
+    using namespace ChildProcessChecks;
+    HandOvers &chain = *handOvers;
+    if (pid != chain.Current || chain.Place >= chain.Last)
+        return;
+    Tell(chain.Folder + "/go" + QString::number(chain.Place));
+    const QString next = chain.Folder + "/at" + QString::number(chain.Place + 1);
+    const QDeadlineTimer deadline(60000);
+    while (!(Alive(PidIn(next)) && !Alive(pid)) && !deadline.hasExpired())
+        ::usleep(1000);
+    chain.Current = PidIn(next);
+    chain.Ids << chain.Current;
+    ++chain.Place;
+}
+
+} // namespace
+
+// The stand-in for the program in the test below, alone with its processes, so that a pass over
+// them is read at once and the ids the system gives are the test's to choose.
+TEST(ChildProcesses, HelperLooksAtARunThatHandsOver)
+{
+    using namespace ChildProcessChecks;
+    if (qEnvironmentVariable("ZV_HELPER_HAND_OVERS").isEmpty())
+        GTEST_SKIP() << "started only by ALookMissesNoProcessThatARunHandsOverTo";
+    const struct {
+        const char *what;
+        int handOvers;
+        bool idsComeRound;   // the chain starts at the highest ids
+    } cases[] = {
+        {"a process hands over to one of its own, which does the same", 2, false},
+        {"six hand-overs in a row", 6, false},
+        {"the ids come round meanwhile", 3, true},
+    };
+    QFile limit("/proc/sys/kernel/pid_max");
+    ASSERT_TRUE(limit.open(QIODevice::ReadOnly));
+    const qint64 highest = limit.readAll().trimmed().toLongLong() - 1;
+    for (const auto &c : cases)
+        for (const bool waited : {false, true}) {
+            const std::string what = std::string(c.what) + (waited ? ", a wait for the run's end" : ", a look");
+            QTemporaryDir dir;
+            const QString chain = dir.path() + "/chain.sh";
+            // $1: the folder, $2: its place, $3: the last place.
+            WriteFile(chain, "#!/bin/sh\necho $$ > \"$1/at$2\"\nread told < \"$1/go$2\"\n"
+                             "if [ \"$2\" -lt \"$3\" ]; then \"$0\" \"$1\" $(($2 + 1)) \"$3\" & fi\nexit 0\n");
+            QFile::setPermissions(chain, QFile::permissions(chain) | QFileDevice::ExeOwner);
+            for (int place = 0; place <= c.handOvers; ++place)
+                ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path() + "/go" + QString::number(place)).constData(), 0600), 0);
+            // The chain's processes that ended are this one's to collect, as the first process here.
+            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            if (c.idsComeRound) {
+                ASSERT_TRUE(SetLastIdGiven(highest - 2));
+            }
+            QProcess first;
+            const QByteArray token = RunInGroupOfItsOwn(first, false);
+            first.start(chain, {dir.path(), "0", QString::number(c.handOvers)});
+            ASSERT_TRUE(first.waitForStarted()) << what;
+            HandOvers state{dir.path(), WaitForPidIn(dir.path() + "/at0"), 0, c.handOvers, {}};
+            state.Ids << state.Current;
+            handOvers = &state;
+            SetProcessLookHookForTests(HandOverBeforeTheRead);
+            QList<ProcessIdentity> found;
+            if (!waited) {
+                found = RunningProcessesOfRun(token);
+                ::kill(pid_t(state.Current), SIGKILL);
+            } else {
+                bool ended = false;
+                const RunEndWatch watch(token, [&found](const QList<ProcessIdentity> &running) { found = running; },
+                                        [&ended] { ended = true; });
+                WaitFor([&] { return ended || !found.isEmpty(); });
+                EXPECT_FALSE(ended) << what << ": the end came while the chain's last process ran";
+                ::kill(pid_t(state.Current), SIGKILL);
+                EXPECT_TRUE(WaitFor([&ended] { return ended; })) << what << ": the end once it ended";
+            }
+            SetProcessLookHookForTests(nullptr);
+            handOvers = nullptr;
+            EXPECT_EQ(state.Place, c.handOvers) << what << ": every hand-over came while the look ran";
+            const QList<ProcessIdentity> last = {{state.Current, ProcessStartTime(state.Current).value_or(0)}};
+            EXPECT_EQ(found, last) << what << ": the chain's last process";
+            if (c.idsComeRound) {
+                EXPECT_TRUE(std::adjacent_find(state.Ids.cbegin(), state.Ids.cend(), std::greater<qint64>()) != state.Ids.cend())
+                    << what << ": one took a lower id than the one that started it";
+            }
+            EXPECT_TRUE(WaitFor([&] { return !Alive(state.Current); })) << what;
+        }
+}
+
+// A look for a run's processes finds the process that the one it was about to read started before
+// ending, though the look had read its list of processes before that id was given out (or had gone
+// by the id, the ids having come round), however often in a row that happens (a launcher that hands
+// its emulator over to a process of its own, which does the same); a wait for the run's end waits
+// for that one.
+TEST(ChildProcesses, ALookMissesNoProcessThatARunHandsOverTo)
+{
+    const std::optional<QByteArray> output =
+        RunHelper("ChildProcesses.HelperLooksAtARunThatHandsOver", {{"ZV_HELPER_HAND_OVERS", "1"}}, true);
     if (!output)
         GTEST_SKIP() << "the system gives no namespaces of their own to an ordinary process here";
     EXPECT_TRUE(output->contains("[  PASSED  ] 1 test") && output->endsWith("exit code 0")) << output->toStdString();
