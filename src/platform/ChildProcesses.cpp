@@ -78,14 +78,13 @@ void ProcPath(char *path, long pid, const char *name)
     std::strcpy(at, name);
 }
 
-// Reads the fields of the stat file `name` of the folder (-1: the name is a whole path); false
-// when it cannot be read (no process has the id, the folder's process was collected).
-bool ReadStatFieldsAt(int folder, const char *name, StatFields &fields)
+// The start of a small file of /proc (`name` in the folder, -1: a whole path), ended by a nul;
+// false when it cannot be read.
+bool ReadProcFileStartAt(int folder, const char *name, char (&text)[1024])
 {
     const int fd = folder < 0 ? ::open(name, O_RDONLY | O_CLOEXEC) : ::openat(folder, name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    char text[1024];
     ssize_t got = 0;
     do
         got = ::read(fd, text, sizeof text - 1);
@@ -94,6 +93,16 @@ bool ReadStatFieldsAt(int folder, const char *name, StatFields &fields)
     if (got <= 0)
         return false;
     text[got] = '\0';
+    return true;
+}
+
+// Reads the fields of the stat file `name` of the folder (-1: the name is a whole path); false
+// when it cannot be read (no process has the id, the folder's process was collected).
+bool ReadStatFieldsAt(int folder, const char *name, StatFields &fields)
+{
+    char text[1024];
+    if (!ReadProcFileStartAt(folder, name, text))
+        return false;
     // The name in brackets may hold anything: the fields follow its last ')'; from the state (the
     // third field) on they are separated by single blanks.
     const char *p = std::strrchr(text, ')');
@@ -244,18 +253,9 @@ bool IsProcessId(long pid)
     // No handle to be had: its status names the process it belongs to.
     char path[48];
     ProcPath(path, pid, "status");
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     char text[1024];
-    ssize_t got = 0;
-    do
-        got = ::read(fd, text, sizeof text - 1);
-    while (got < 0 && errno == EINTR);
-    ::close(fd);
-    if (got <= 0)
+    if (!ReadProcFileStartAt(-1, path, text))
         return false;
-    text[got] = '\0';
     const char *line = std::strstr(text, "\nTgid:");
     return line && std::strtol(line + 6, nullptr, 10) == pid;
 }
