@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 
 namespace {
 
@@ -42,6 +41,8 @@ public:
     {
         slots_.reserve(games.size() * 5 / 4);
         entries_.reserve(size_t(games.size()));
+        QSet<quint64> seenBySlots;   // own slot and parent's slot (+1, so none is 0) in one number
+        seenBySlots.reserve(games.size());
         QSet<QString> seenByText;   // entries with a part that is not a plain file name
         for (const ImageGame &g : games) {
             if (g.ArcadeSystem != ArcadeSystemMame)
@@ -49,13 +50,11 @@ public:
             const qsizetype own = SlotOf(g.SoftwareList, g.SetName);
             const qsizetype parent = g.CloneOf.isEmpty() ? -1 : SlotOf(g.SoftwareList, g.CloneOf);
             if (own >= 0 && (parent >= 0 || g.CloneOf.isEmpty())) {
-                // Both names plain: their slots tell the entry. Nearly every name is the own name of
-                // one entry alone.
-                qsizetype &first = firstParent_[size_t(own)];
-                if (first == NoEntry)
-                    first = parent;
-                else if (first == parent || !others_.insert({own, parent}).second)
+                // Both names plain: their slots tell the entry.
+                const quint64 key = (quint64(own) << 32) | quint64(parent + 1);
+                if (seenBySlots.contains(key))
                     continue;
+                seenBySlots.insert(key);
             } else {
                 const QString text = ((g.CloneOf.isEmpty() ? g.SetName : g.SetName + QLatin1Char(';') + g.CloneOf) + QLatin1Char('=')
                                       + g.SoftwareList)
@@ -77,8 +76,6 @@ public:
     qsizetype Slot(QStringView folded) const { return slots_.value(folded) - 1; }
 
 private:
-    static constexpr qsizetype NoEntry = -2;
-
     static bool IsFoldedAscii(QStringView name)
     {
         return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z'); });
@@ -98,17 +95,13 @@ private:
         }
         // Kept one higher, so that the 0 of a name just added tells it is new.
         qsizetype &slot = slots_[key];
-        if (slot == 0) {
+        if (slot == 0)
             slot = slots_.size();
-            firstParent_.push_back(NoEntry);
-        }
         return slot - 1;
     }
 
     QHash<QStringView, qsizetype> slots_;
     QStringList made_;                     // the names that differ from the games' strings
-    std::vector<qsizetype> firstParent_;   // per slot: the parent's slot of the first entry going by it
-    std::set<std::pair<qsizetype, qsizetype>> others_;   // entries going by a name an earlier one went by
     std::vector<std::pair<qsizetype, qsizetype>> entries_;
 };
 
