@@ -188,20 +188,12 @@ bool HandleSaysEnded(int handle)
 // The number at the start of a small file of the system's; -1 when it cannot be read.
 long long ReadNumberFile(const char *path)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    char text[32];
-    ssize_t got = 0;
-    do
-        got = ::read(fd, text, sizeof text);
-    while (got < 0 && errno == EINTR);
-    ::close(fd);
-    if (got <= 0 || text[0] < '0' || text[0] > '9')
+    char text[1024];
+    if (!ReadProcFileStartAt(-1, path, text) || text[0] < '0' || text[0] > '9')
         return -1;
     long long number = 0;
-    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i)
-        number = number * 10 + (text[i] - '0');
+    for (const char *c = text; *c >= '0' && *c <= '9'; ++c)
+        number = number * 10 + (*c - '0');
     return number;
 }
 
