@@ -103,15 +103,9 @@ int WriteOwnList(const QStringList &paths, bool durably)
         return 0;
     }
     const QString folder = QFileInfo(file).absolutePath();
-    if (!MakeFoldersUnderLinkRule(folder)) {
-        const int code = errno;
-        if (!LinkRuleRefusal(folder).isEmpty())
-            return EPERM;
+    if (const int code = MakeMissingFoldersUnderLinkRule(folder); code != 0)
         // A file in the place of a folder above it: as the system tells a path through a file.
-        if (code == EEXIST && !QFileInfo::exists(folder))
-            return ENOTDIR;
-        return code != 0 ? code : EACCES;
-    }
+        return code == EEXIST && !QFileInfo::exists(folder) ? ENOTDIR : code;
     const FileWriteResult written =
         WriteFileAtomically(file, ListText(paths), durably ? AtomicFileWriter::Sync::ToDisk : AtomicFileWriter::Sync::NoSync);
     return written ? 0 : written.errorCode != 0 ? written.errorCode : EIO;

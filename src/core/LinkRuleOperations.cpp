@@ -263,16 +263,26 @@ int MakeFolderUnderLinkRule(const QString &folder)
     return ChangeFolderNameUnderLinkRule(folder, [](int parent, const char *name) { return ::mkdirat(parent, name, 0777); });
 }
 
-bool MakeFoldersUnderLinkRule(const QString &folder)
+int MakeMissingFoldersUnderLinkRule(const QString &folder, QString *topMade)
 {
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     if (QFileInfo(path).isDir())
-        return NoteRefusalOnTheWay(path, path) == 0;
+        return NoteRefusalOnTheWay(path, path);
     const QString parent = QFileInfo(path).path();
-    if (parent == path || !MakeFoldersUnderLinkRule(parent))
-        return false;
+    if (parent == path)
+        return ENOENT;
+    if (const int code = MakeMissingFoldersUnderLinkRule(parent, topMade); code != 0)
+        return code;
     const int made = MakeFolderUnderLinkRule(path);
-    return made == 0 || (made == EEXIST && QFileInfo(path).isDir());
+    if (made == 0 && topMade && topMade->isEmpty())
+        *topMade = path;   // made from the top down: the first one made is the topmost
+    // One made meanwhile by someone else counts as there.
+    return made == EEXIST && QFileInfo(path).isDir() ? 0 : made;
+}
+
+bool MakeFoldersUnderLinkRule(const QString &folder)
+{
+    return MakeMissingFoldersUnderLinkRule(folder, nullptr) == 0;
 }
 
 int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode)

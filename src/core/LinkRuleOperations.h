@@ -46,6 +46,10 @@ int MakeFolderUnderLinkRule(const QString &folder);
 // Makes the folder and every missing folder above it, each as MakeFolderUnderLinkRule does; true
 // when it is there.
 bool MakeFoldersUnderLinkRule(const QString &folder);
+// The same: 0 or the system's error number (EPERM for a link on the way that does not count, EEXIST
+// for something that is no folder in the place of one); *topMade (when not null and empty) takes
+// the topmost folder it made, so that a failure after can take back what it made.
+int MakeMissingFoldersUnderLinkRule(const QString &folder, QString *topMade = nullptr);
 // Opens (and with O_CREAT makes, mode given) the file the path names, through the links on its
 // way that count, its own included, as AtomicFileWriter does: a link put in the file's place after
 // the check is refused. The descriptor (O_CLOEXEC), or -errno.

@@ -133,31 +133,6 @@ int CopyFolderChecked(const QString &source, const QString &target)
     return e;
 }
 
-// Makes the folder and every missing parent under the link rule: 0 or the system's error number.
-// `created` is the topmost one this made (empty when the folder was there), so that a failure can
-// take back what it made.
-int MakeTargetFolder(const QString &folder, QString &created)
-{
-    created.clear();
-    QStringList missing;
-    for (QString path = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(path);) {
-        missing.prepend(path);
-        const QString parent = QFileInfo(path).absolutePath();
-        if (parent == path)
-            break;
-        path = parent;
-    }
-    for (const QString &path : std::as_const(missing)) {
-        const int made = MakeFolderUnderLinkRule(path);
-        // One made meanwhile by someone else is judged by the next step under the rule.
-        if (made != 0 && !(made == EEXIST && QFileInfo(path).isDir()))
-            return made;
-        if (made == 0 && created.isEmpty())
-            created = path;
-    }
-    return 0;
-}
-
 // Removes the folders a failed copy made, deepest first, as long as they are empty; a link put in
 // the place of one of them (or on the way) is neither followed nor removed.
 void RemoveCreatedFolders(const QString &folder, const QString &created)
@@ -182,7 +157,8 @@ bool Prepare(const QString &path, const QString &targetFolder, bool overwrite, c
     const QString folder = AppendBackslash(targetFolder);
     target = folder + QFileInfo(path).fileName();
     const QString action = path + u' ' + QLatin1String(word) + QStringLiteral(" to ") + target;
-    if (const int made = MakeTargetFolder(folder, created); made != 0) {
+    created.clear();
+    if (const int made = MakeMissingFoldersUnderLinkRule(folder, &created); made != 0) {
         failure = Failed(made, action);
         failure.LogLine = ErrorLine(failure.Code, QStringLiteral("create folder ") + folder) + u'\n' + failure.LogLine;
         return false;
