@@ -7,6 +7,7 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "core/TextHelpers.h"
 
@@ -95,8 +96,9 @@ bool IsModel2EmulatorV11(const QString &exePath)
     const QString ini = FindFileIgnoringCase(FolderOf(exePath) + QStringLiteral("emulator.ini"));
     if (ini.isEmpty())
         return true;
-    QFile file(ini);
-    if (!file.open(QIODevice::ReadOnly))
+    // The emulator's settings file, which the program prepares for its runs.
+    RegularFile file(ini);
+    if (!OpenOwnFile(file))
         return true;
     for (const QByteArray &line : OutputLines(file.readAll())) {
         const qsizetype eq = line.indexOf('=');
@@ -280,8 +282,8 @@ QString ParseDemulVersion(const QByteArray &output)
 
 QString ReadDatDescription(const QString &datFile)
 {
-    QFile file(datFile);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile file(datFile);
+    if (!OpenOwnFile(file))
         return {};
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();

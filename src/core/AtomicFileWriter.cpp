@@ -3,6 +3,7 @@
 #include "core/FileStreams.h"
 #include "core/WriterTemporaryFiles.h"
 #include "platform/PlatformServices.h"
+#include "platform/RegularFiles.h"
 #include "platform/SingleInstanceLock.h"
 
 #include <QDir>
@@ -76,8 +77,10 @@ void AtomicFileWriter::KeepModeOf(const struct stat &st)
 {
     // A replaced file keeps its permissions only when the check saw a plain file of the writer's
     // own there, not a link, and never its set-id or sticky bits: what another user put in its
-    // place (in a folder anyone may write to) gives the new file a new file's usual mode.
-    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+    // place (in a folder anyone may write to) gives the new file a new file's usual mode. Nor
+    // when it has a second name: another user may have linked the writer's own file of their
+    // choosing (one they may write) into the file's place.
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1)
         keptMode_ = int(st.st_mode & 0777);
 }
 
@@ -107,7 +110,7 @@ bool AtomicFileWriter::OpenUsersOwnFolder()
             notUsersOwn_ = true;
             Fail(EPERM, NotUsersOwnReason);
         } else if (!S_ISREG(st.st_mode)) {
-            Fail(EISDIR);
+            Fail(NotRegularFileError(st.st_mode));
         } else if (!(st.st_mode & S_IWUSR)) {
             readOnly_ = true;
             Fail(EACCES, QStringLiteral("The file is read-only."));
@@ -153,8 +156,10 @@ bool AtomicFileWriter::OpenNamedFolder()
     if (::fstatat(folderFd_, targetName_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode))
             RefuseLink(QString());
-        else if (S_ISDIR(st.st_mode))
-            Fail(EISDIR);
+        else if (!EntryCountsInFolder(folderFd_, st))
+            RefuseLink(namedFile_);   // another user's file put there after the check
+        else if (!S_ISREG(st.st_mode))
+            Fail(NotRegularFileError(st.st_mode));
         KeepModeOf(st);
     } else if (errno != ENOENT) {
         Fail(errno);
@@ -342,15 +347,16 @@ FileWriteResult WriteFileAtomically(const QString &fileName, QByteArrayView data
 
 FileWriteResult CopyFileAtomically(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
+    // The source is one of the program's own files too (a profile, a settings file's twin).
+    const OwnFileContent bytes = ReadOwnFile(source);
+    if (!bytes.Data) {
         FileWriteResult result;
-        result.errorCode = EIO;
-        result.errorText = QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(source), in.errorString());
+        result.errorCode = bytes.Error;
+        result.linkRefused = bytes.Error == EPERM;
+        result.errorText = bytes.ErrorText;
         return result;
     }
-    const QByteArray bytes = in.readAll();
-    return WriteFileAtomically(target, bytes);
+    return WriteFileAtomically(target, *bytes.Data);
 }
 
 FileWriteResult WriteUsersOwnFile(const QString &fileName, QByteArrayView data)

@@ -107,8 +107,9 @@ FileWriteResult WriteFileAtomically(const QString &fileName, QByteArrayView data
 // The same, with the reason (when it fails) put in *error when error is not null.
 bool WriteFileAtomically(const QString &fileName, QByteArrayView data, QString *error);
 
-// Writes the whole content of a (small) file as the content of another through an
-// AtomicFileWriter: a copy that never writes through a link that does not count.
+// Writes the whole content of a (small) file of the program's own, read under the link rule
+// (ReadOwnFile), as the content of another through an AtomicFileWriter: a copy that never reads or
+// writes through a link that does not count.
 FileWriteResult CopyFileAtomically(const QString &source, const QString &target);
 
 // Writes data as the whole content of a file that is the user's own, through the folder its

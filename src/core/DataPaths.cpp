@@ -4,6 +4,7 @@
 #include "core/ArcadeSystems.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "core/SafeName.h"
 #include "core/TextCodec.h"
 
@@ -25,8 +26,8 @@ bool FileExists(const QString &path)
 // The file's lines, CR LF or LF, decoded by the program's text rule.
 bool ReadLines(const QString &path, QStringList &lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile file(path);
+    if (!OpenOwnFile(file))
         return false;
     lines = SplitTextLines(DecodeText(file.readAll()));
     return true;
@@ -245,8 +246,8 @@ bool LoadMulticartLists(MulticartLists &lists, int arcadeSystem)
 
 QString GetGamesListVersion(int arcadeSystem)
 {
-    QFile file(GamesListFolder(0, arcadeSystem) + GetEmulatorListFileName(arcadeSystem, 0));
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile file(GamesListFolder(0, arcadeSystem) + GetEmulatorListFileName(arcadeSystem, 0));
+    if (!OpenOwnFile(file))
         return QStringLiteral("-");
     // "[info_file]" leads the file; its keys end at the next section head.
     bool inInfo = false;

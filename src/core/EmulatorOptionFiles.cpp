@@ -11,6 +11,7 @@
 #include "core/TextCodec.h"
 #include "core/MameOptionFile.h"
 #include "core/AtomicFileWriter.h"
+#include "core/LinkRuleOperations.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -610,8 +611,8 @@ QString GetSoftwareListDescription(const QString &listName, int system)
 {
     if (!SafeComponent(listName))
         return {};
-    QFile file(GamesListFolder(1, system) + listName + QStringLiteral(".zv"));
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile file(GamesListFolder(1, system) + listName + QStringLiteral(".zv"));
+    if (!OpenOwnFile(file))
         return {};
     const QByteArray data = file.readAll();
     LineSplitter lines(data);
@@ -624,8 +625,8 @@ QString GetSoftwareListDescription(const QString &listName, int system)
 
 QString ReadMachinesUserCustomValue(const QString &key, int system)
 {
-    QFile file(GetMachinesIniFile(1, system));
-    if (key.isEmpty() || !file.open(QIODevice::ReadOnly))
+    RegularFile file(GetMachinesIniFile(1, system));
+    if (key.isEmpty() || !OpenOwnFile(file))
         return {};
     const QByteArray data = file.readAll();
     LineSplitter lines(data);

@@ -5,6 +5,7 @@
 #include "core/FileLookup.h"
 #include "core/ProcessRunner.h"
 #include "platform/ChildProcesses.h"
+#include "platform/RegularFiles.h"
 #include "platform/UserInputDuringWaits.h"
 
 #include <QCoreApplication>
@@ -168,8 +169,8 @@ QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool
     answer.ExitCode = process.exitStatus() == QProcess::CrashExit ? ProcessCrashed : process.exitCode();
     answer.Output = std::move(output);
     if (!question.KeptFile.isEmpty()) {
-        QFile kept(folder + QLatin1Char('/') + question.KeptFile);
-        if (kept.size() <= MostAnswerBytes && kept.open(QIODevice::ReadOnly))
+        RegularFile kept(folder + QLatin1Char('/') + question.KeptFile);
+        if (kept.size() <= MostAnswerBytes && OpenRegularFile(kept, QIODevice::ReadOnly))
             answer.Kept = kept.readAll();
     }
     return QuestionEnd::Answered;

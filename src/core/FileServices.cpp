@@ -1,11 +1,14 @@
 #include "core/FileServices.h"
 
+#include "platform/RegularFiles.h"
+
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/DosDateTime.h"
 #include "core/LeftoverTemporaryFiles.h"
 #include "core/MessageDigests.h"
 #include "platform/PeVersion.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -275,13 +278,13 @@ int CopyDescriptorBytes(int in, int out, qint64 &written)
 
 int CopyFileChecked(const QString &source, const QString &target, CopyCheck check)
 {
-    const QByteArray from = QFile::encodeName(source);
-    const int in = open(from.constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting, and only a regular file: a named pipe by a game's name holds nothing.
+    const int in = OpenRegularFile(source, O_RDONLY);
     if (in < 0)
-        return errno;
+        return -in;
     struct stat st {};
-    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = S_ISREG(st.st_mode) ? errno : EISDIR;
+    if (fstat(in, &st) != 0) {
+        const int e = errno;
         close(in);
         return e;
     }
@@ -304,7 +307,9 @@ int CopyFileChecked(const QString &source, const QString &target, CopyCheck chec
     if (e == 0) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         futimens(out, times);
-        fchmod(out, st.st_mode & 0777);   // never a set-id or sticky bit: the copy may be root's
+        // As cp without -p: the source's permissions less the user's umask, never a set-id or
+        // sticky bit (the copy is the user's, root's too, whoever owns the source).
+        fchmod(out, st.st_mode & 0777 & ~ProcessUmask());
     }
     if (close(out) != 0 && e == 0)
         e = errno;

@@ -1,5 +1,7 @@
 #include "core/FileStreams.h"
 
+#include "platform/RegularFiles.h"
+
 #include <QFileInfo>
 
 #include <cstring>
@@ -13,11 +15,12 @@ QString FullPath(const QString &fileName)
 }
 }   // namespace
 
-TWideFileStream::TWideFileStream(const QString &fileName, quint16 mode) : QFile(fileName)
+TWideFileStream::TWideFileStream(const QString &fileName, quint16 mode) : RegularFile(fileName)
 {
+    QString reason;
     if (mode == fmCreate) {
-        if (!open(QIODevice::ReadWrite | QIODevice::Truncate))
-            errorText_ = QStringLiteral("Cannot create file \"%1\". %2").arg(FullPath(fileName), errorString());
+        if (!OpenRegularFile(*this, QIODevice::ReadWrite | QIODevice::Truncate, &reason))
+            errorText_ = QStringLiteral("Cannot create file \"%1\". %2").arg(FullPath(fileName), reason);
         return;
     }
     QIODevice::OpenMode access = QIODevice::ReadOnly;
@@ -25,8 +28,8 @@ TWideFileStream::TWideFileStream(const QString &fileName, quint16 mode) : QFile(
         access = QIODevice::WriteOnly;
     else if ((mode & 3) == fmOpenReadWrite)
         access = QIODevice::ReadWrite;
-    if (!open(access | QIODevice::ExistingOnly))
-        errorText_ = QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(fileName), errorString());
+    if (!OpenRegularFile(*this, access | QIODevice::ExistingOnly, &reason))
+        errorText_ = QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(fileName), reason);
 }
 
 TWideMemoryStream::TWideMemoryStream()
@@ -54,6 +57,11 @@ std::optional<QByteArray> LoadStreamFromFileW(const QString &fileName, QString *
             *errorText = file.ErrorText();
         return std::nullopt;
     }
+    return ReadWholeFile(file, fileName, errorText);
+}
+
+std::optional<QByteArray> ReadWholeFile(QFile &file, const QString &fileName, QString *errorText)
+{
     QByteArray data;
     const qint64 expected = file.size();
     if (expected > 0)
@@ -75,6 +83,8 @@ std::optional<QByteArray> LoadStreamFromFileW(const QString &fileName, QString *
 
 QString SysErrorMessageW(int code)
 {
+    if (QString own = NotRegularFileText(code); !own.isEmpty())
+        return own;
     const char *text = std::strerror(code);
     const QString message = text ? QString::fromLocal8Bit(text).trimmed() : QString();
     if (message.isEmpty())

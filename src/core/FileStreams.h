@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFiles.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -28,7 +30,7 @@ enum : quint16 {
 
 // A file opened at construction. When opening fails, IsValid() is false and ErrorText() holds
 // "Cannot create file "<full path>". <reason>" or "Cannot open file "<full path>". <reason>".
-class TWideFileStream : public QFile {
+class TWideFileStream : public RegularFile {
 public:
     TWideFileStream(const QString &fileName, quint16 mode);
     bool IsValid() const { return isOpen(); }
@@ -53,8 +55,12 @@ private:
 };
 
 // The whole content of a file; std::nullopt (and the reason in *errorText) on an open or read
-// error, so a failed read is never taken for an empty file.
+// error, so a failed read is never taken for an empty file. Like every stream here, it opens
+// without waiting and only a regular file (platform/RegularFiles.h).
 std::optional<QByteArray> LoadStreamFromFileW(const QString &fileName, QString *errorText = nullptr);
+// The rest of an open file, read to its end; std::nullopt (and "Cannot read file ..." in
+// *errorText) on a read error.
+std::optional<QByteArray> ReadWholeFile(QFile &file, const QString &fileName, QString *errorText = nullptr);
 
 // The system's text for an error number; "Unspecified error (<code>) from system." when none.
 QString SysErrorMessageW(int code);

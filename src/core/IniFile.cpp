@@ -1,5 +1,7 @@
 #include "core/IniFile.h"
 
+#include "core/LinkRuleOperations.h"
+
 #include "core/AtomicFileWriter.h"
 #include "core/ColorHelpers.h"
 #include "core/FileServices.h"
@@ -146,10 +148,14 @@ void IniFile::Compact()
 bool IniFile::Load()
 {
     Clear();
-    QFile file(fileName_);
-    if (fileName_.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (fileName_.isEmpty())
         return false;
-    LoadFromText(file.readAll());
+    // Every INI file the program reads is one of its own or an emulator's that it prepares: read
+    // under the link rule, so that another user's file in its place counts as none.
+    const OwnFileContent content = ReadOwnFile(fileName_);
+    if (!content.Data)
+        return false;
+    LoadFromText(*content.Data);
     return true;
 }
 

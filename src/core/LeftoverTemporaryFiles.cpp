@@ -2,6 +2,7 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/Globals.h"
+#include "core/LinkRuleOperations.h"
 #include "platform/ChildProcesses.h"
 #include "platform/PlatformServices.h"
 
@@ -219,8 +220,8 @@ int RemoveLeftoverCopies()
         const bool sameBoot = m.captured(1).toLatin1() == BootId();
         if (sameBoot && StartTimeText(m.captured(2).toLongLong()) == m.captured(3).toLatin1())
             continue;   // its process still runs (this one included): its copies may be going on
-        QFile f(list.absoluteFilePath());
-        if (!f.open(QIODevice::ReadOnly))
+        RegularFile f(list.absoluteFilePath());
+        if (!OpenOwnFile(f))
             continue;
         QStringList left;
         for (const QString &path : ListPaths(f.readAll())) {

@@ -3,6 +3,7 @@
 #include "core/FileStreams.h"
 #include "core/RefusedLinkWrites.h"
 #include "platform/PlatformServices.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,8 +61,11 @@ CheckedFolder OpenCheckedFolder(const QString &realPath, const QString &existing
     out.leaf = QFile::encodeName(parts.takeLast());
     const qsizetype existingDepth = existingRealPath.split(QLatin1Char('/'), Qt::SkipEmptyParts).size();
     int fd = OpenRetrying("/", O_PATH | O_DIRECTORY);
-    if (fd < 0) {
+    struct stat holder;
+    if (fd < 0 || ::fstat(fd, &holder) != 0) {
         out.error = errno;
+        if (fd >= 0)
+            ::close(fd);
         return out;
     }
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -81,15 +85,26 @@ CheckedFolder OpenCheckedFolder(const QString &realPath, const QString &existing
             return out;
         }
         fd = next;
+        // Each folder is judged again as it is entered: another user's folder put in the place of
+        // one the check saw (in a folder others may write to and without the sticky bit, anyone
+        // may rename what is there) is not gone into.
         struct stat st;
-        if (makeFolders && i + 1 > existingDepth && (::fstat(fd, &st) != 0 || st.st_uid != geteuid())) {
+        if (::fstat(fd, &st) != 0 || !EntryCountsUnderLinkRule(holder, st)
+            || (makeFolders && i + 1 > existingDepth && st.st_uid != geteuid())) {
             ::close(fd);
             out.notOwn = true;
             return out;
         }
+        holder = st;
     }
     out.fd = fd;
     return out;
+}
+
+bool EntryCountsInFolder(int folder, const struct stat &entry)
+{
+    struct stat holder;
+    return ::fstat(folder, &holder) == 0 && EntryCountsUnderLinkRule(holder, entry);
 }
 
 // The folder holding the path's last name, reached under the link rule: the name itself is not
@@ -128,6 +143,17 @@ RuleFolder OpenFolderUnderLinkRule(const QString &path)
         out.refused = true;
         out.folder.error = EPERM;
     }
+    // The name itself is not followed, but what another user put there is not theirs to have the
+    // program remove, rename or replace.
+    struct stat st;
+    if (out.folder.fd >= 0 && ::fstatat(out.folder.fd, out.folder.leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && !EntryCountsInFolder(out.folder.fd, st)) {
+        ::close(out.folder.fd);
+        out.folder.fd = -1;
+        out.folder.error = EPERM;
+        out.refused = true;
+        out.refusedLink = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    }
     return out;
 }
 
@@ -159,9 +185,9 @@ int RenameWithoutReplacing(int fromFolder, const QByteArray &from, int toFolder,
 
 // A refused change (`link`: the link that does not count, or empty when the folders changed after
 // the check): noted for the user, the system's error number for the caller.
-int NoteRefusal(const QString &fileName, const QString &link)
+int NoteRefusal(const QString &fileName, const QString &link, bool read = false)
 {
-    NoteRefusedLink(fileName, RefusedLinkReason(fileName, link));
+    NoteRefusedLink(fileName, RefusedLinkReason(fileName, link), read);
     return EPERM;
 }
 
@@ -288,20 +314,85 @@ bool MakeFoldersUnderLinkRule(const QString &folder)
 int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode)
 {
     const QString named = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const bool read = (flags & O_ACCMODE) == O_RDONLY;
     const LinkRulePath path = ResolveUnderLinkRule(named);
     if (path.RealPath.isEmpty())
-        return path.RefusedLink.isEmpty() ? -ELOOP : -NoteRefusal(named, path.RefusedLink);
+        return path.RefusedLink.isEmpty() ? -ELOOP : -NoteRefusal(named, path.RefusedLink, read);
     RunCheckedHook(path.RealPath);
     // Past the check, a refusal means the folders changed after it: no link to name.
     const CheckedFolder folder = OpenCheckedFolder(path.RealPath, path.ExistingRealPath, false);
+    // A failure for another reason than the rule is told as any failure, whatever was refused
+    // before.
+    const auto failed = [&named, read](int code) {
+        if (!(read && code == ENOENT))
+            NoteFailedOtherwise(named);
+        return -code;
+    };
     if (folder.fd < 0)
-        return folder.notOwn ? -NoteRefusal(named, QString()) : -folder.error;
-    const int fd = OpenAtRetrying(folder.fd, folder.leaf.constData(), flags | O_NOFOLLOW, mode);
-    const int code = errno;
+        return folder.notOwn ? -NoteRefusal(named, QString(), read) : failed(folder.error);
+    int fd = OpenRegularFileAt(folder.fd, folder.leaf.constData(), flags | O_NOFOLLOW, mode);
+    // Another user's file put in the place of the one the check saw is not used either.
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !EntryCountsInFolder(folder.fd, st))) {
+        ::close(fd);
+        fd = -ELOOP;
+    }
     ::close(folder.fd);
+    if (fd == -ELOOP)
+        return -NoteRefusal(named, QString(), read);
+    return fd < 0 ? failed(-fd) : fd;
+}
+
+namespace {
+// Opens the QFile (its name set) read-only as OpenFileUnderLinkRule does: 0 or the error number.
+int OpenOwnFileForReading(RegularFile &file)
+{
+    const int fd = OpenFileUnderLinkRule(file.fileName(), O_RDONLY);
     if (fd < 0)
-        return code == ELOOP ? -NoteRefusal(named, QString()) : -code;
-    return fd;
+        return -fd;
+    return file.OpenDescriptor(fd, QIODevice::ReadOnly) ? 0 : EIO;
+}
+
+QString OwnFileOpenError(const QString &fileName, int code)
+{
+    const QString refused = code == EPERM ? RefusedLinkWriteReason(fileName) : QString();
+    return QStringLiteral("Cannot open file \"%1\". %2")
+        .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), refused.isEmpty() ? SysErrorMessageW(code) : refused);
+}
+}   // namespace
+
+bool OpenOwnFile(RegularFile &file, QString *errorText)
+{
+    const QString name = file.fileName();
+    const int code = OpenOwnFileForReading(file);
+    if (code != 0 && errorText)
+        *errorText = OwnFileOpenError(name, code);
+    return code == 0;
+}
+
+OwnFileContent ReadOwnFile(const QString &fileName)
+{
+    OwnFileContent out;
+    RegularFile file(fileName);
+    out.Error = OpenOwnFileForReading(file);
+    if (out.Error != 0) {
+        out.ErrorText = OwnFileOpenError(fileName, out.Error);
+        return out;
+    }
+    out.Data = ReadWholeFile(file, fileName, &out.ErrorText);
+    if (!out.Data)
+        out.Error = EIO;
+    return out;
+}
+
+bool ReachableForReading(const QString &path)
+{
+    const QString named = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const LinkRulePath resolved = ResolveUnderLinkRule(named);
+    if (resolved.RefusedLink.isEmpty())
+        return true;
+    NoteRefusal(named, resolved.RefusedLink, true);
+    return false;
 }
 
 QString LinkRuleRefusal(const QString &fileName)

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/RegularFiles.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include <sys/types.h>
+
+struct stat;
 
 // The outcome of one whole-file write (or removal).
 struct FileWriteResult {
@@ -58,6 +63,29 @@ int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode = 0666
 // it does not.
 QString LinkRuleRefusal(const QString &fileName);
 
+// ---- Reading the program's own files under the same rule --------------------------------------
+// What the program reads of its own files (its settings, lists, favourites, played games, custom
+// parameters, journals, emulators.ini and the emulators' settings files it prepares) is reached as
+// what it writes: through links that count only, and in a folder others may write to, nothing
+// another user put there (their link, file or folder) is read or gone into. Such a file is taken
+// as absent, and the user is told once which file and why (a refusal noted as a file not read).
+// Every such open is made without waiting and keeps only a regular file (RegularFiles.h).
+
+// Opens `file` read-only so; false with *errorText (when given) holding "Cannot open file "<full
+// path>". <reason>".
+bool OpenOwnFile(RegularFile &file, QString *errorText = nullptr);
+// The whole content of such a file. Error: 0, ENOENT when it is not there, EPERM when the rule
+// refused it, one of RegularFiles.h's numbers or the system's; ErrorText says it in words.
+struct OwnFileContent {
+    std::optional<QByteArray> Data;
+    int Error = 0;
+    QString ErrorText;
+};
+OwnFileContent ReadOwnFile(const QString &fileName);
+// Whether a file or folder of the program's own (to list, enter or read) is reached under the rule:
+// true (also when it is not there), or false with the refusal noted as not read.
+bool ReachableForReading(const QString &path);
+
 // While one of these lives, every write or removal calls it with the file's real path right after
 // its check and before anything is opened or made, so that tests can change the folders in between.
 class FileWriteCheckedForTests {
@@ -88,3 +116,5 @@ struct CheckedFolder {
 
 
 CheckedFolder OpenCheckedFolder(const QString &realPath, const QString &existingRealPath, bool makeFolders);
+// Whether an entry (lstat'ed) of the folder open as `folder` counts under the rule.
+bool EntryCountsInFolder(int folder, const struct stat &entry);

@@ -4,6 +4,7 @@
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "core/UserMessages.h"
 
 #include <QFile>
@@ -190,18 +191,15 @@ QStringList KeepDamagedSettingsFiles(const QStringList &files)
 {
     QStringList kept;
     for (const QString &file : files) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
+        const OwnFileContent read = ReadOwnFile(file);
+        if (!read.Data)
             continue;
-        const QByteArray bytes = f.readAll();
-        f.close();
+        const QByteArray &bytes = *read.Data;
         if (!IsDamagedSettingsText(bytes))
             continue;
         const QString bad = file + QStringLiteral(".bad");
-        QFile previous(bad);
-        if (previous.open(QIODevice::ReadOnly) && previous.readAll() == bytes)
+        if (ReadOwnFile(bad).Data == bytes)
             continue;   // kept and reported at an earlier start
-        previous.close();
         if (CopyFileAtomically(file, bad))
             kept << file;
     }

@@ -11,6 +11,7 @@
 #include "core/TextLines.h"
 #include "core/UserMessages.h"
 #include "platform/PlatformServices.h"
+#include "platform/RegularFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -356,8 +357,8 @@ QString MakeMameOptionFileForSave(const QString &exePath, const QString &name, Q
         return file.Target;
     QByteArray bytes;
     if (!file.Source.isEmpty()) {
-        QFile source(file.Source);
-        if (!source.open(QIODevice::ReadOnly))
+        RegularFile source(file.Source);
+        if (!OpenRegularFile(source, QIODevice::ReadOnly))
             return {};
         bytes = source.readAll();
     } else {

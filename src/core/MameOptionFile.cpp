@@ -3,6 +3,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
 #include "core/TextCodec.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,8 +111,8 @@ bool MameOptionFile::Load(const QString &fileName)
     lines_.clear();
     bom_ = false;
     loaded_ = false;
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+    RegularFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !OpenRegularFile(file, QIODevice::ReadOnly))
         return false;
     LoadFromBytes(file.readAll());
     return true;

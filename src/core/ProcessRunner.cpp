@@ -3,6 +3,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/BusyGuard.h"
 #include "core/ChildOutput.h"
+#include "core/FileStreams.h"
 #include "core/TextCodec.h"
 #include "core/UserMessages.h"
 #include "platform/ChildProcesses.h"
@@ -187,7 +188,7 @@ QString SetOutputFileUnderLinkRule(QProcess &process, const QString &fileName)
         return QString::number(-fd) + QStringLiteral(": ")
                + QStringLiteral("Cannot write file \"%1\". %2")
                      .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
-                          refused.isEmpty() ? QString::fromLocal8Bit(std::strerror(-fd)) : refused);
+                          refused.isEmpty() ? SysErrorMessageW(-fd) : refused);
     }
     process.setStandardOutputFile(QStringLiteral("/proc/self/fd/") + QString::number(fd), QIODevice::Truncate);
     // Held until the process has left its start, however it ends.

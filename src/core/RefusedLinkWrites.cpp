@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <sys/stat.h>
+
 namespace {
 QString FileKey(const QString &fileName) { return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()); }
 
@@ -13,6 +15,7 @@ QString FileKey(const QString &fileName) { return QDir::cleanPath(QFileInfo(file
 struct Refusal {
     QString File;   // the file's cleaned absolute path
     QString Reason;
+    bool Read = false;
     bool Told = false;
 };
 QMutex refusedLock;
@@ -34,16 +37,27 @@ Refusal *LastRefusalOf(const QString &fileName)
 QString RefusedLinkReason(const QString &fileName, const QString &link)
 {
     if (link.isEmpty())
-        return QStringLiteral("Its folder changed while it was written (a link may have been put in its way), so nothing was "
-                              "written through it.");
-    if (FileKey(link) == FileKey(fileName))
+        return QStringLiteral("Its folder changed while it was used (a link may have been put in its way), so nothing was "
+                              "read or written through it.");
+    const bool itself = FileKey(link) == FileKey(fileName);
+    // Only the wording hangs on what stands there now.
+    struct stat st;
+    if (::lstat(QFile::encodeName(link).constData(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+        if (itself)
+            return QStringLiteral("It is another user's %1 in a folder that others may write to, so the program does not use it.")
+                .arg(S_ISDIR(st.st_mode) ? QStringLiteral("folder") : QStringLiteral("file"));
+        return QStringLiteral("It lies in the folder \"%1\", which another user made in a folder that others may write to, so "
+                              "the program does not go into it.")
+            .arg(QDir::toNativeSeparators(link));
+    }
+    if (itself)
         return QStringLiteral("It is a link that another user could have put there, so the program does not go through it.");
     return QStringLiteral("It lies behind the link \"%1\", which another user could have put there, so the program does not "
                           "go through it.")
         .arg(QDir::toNativeSeparators(link));
 }
 
-void NoteRefusedLink(const QString &fileName, const QString &reason)
+void NoteRefusedLink(const QString &fileName, const QString &reason, bool read)
 {
     // The listener is called under the lock, so that once it is replaced no call of the old one
     // is still under way.
@@ -54,7 +68,7 @@ void NoteRefusedLink(const QString &fileName, const QString &reason)
             lastRefusal.insert(key, i);
             return;
         }
-    refusals.append({key, reason, false});
+    refusals.append({key, reason, read, false});
     lastRefusal.insert(key, refusals.size() - 1);
     if (refusedListener)
         refusedListener();
@@ -72,7 +86,7 @@ QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites()
     QList<RefusedLinkWrite> untold;
     for (Refusal &refusal : refusals) {
         if (!refusal.Told)
-            untold.append({refusal.File, refusal.Reason});
+            untold.append({refusal.File, refusal.Reason, refusal.Read});
         refusal.Told = true;
     }
     return untold;

@@ -12,6 +12,7 @@
 struct RefusedLinkWrite {
     QString File;
     QString Reason;
+    bool Read = false;   // a file of the program's own that it did not read, not one it did not write
 };
 // The refusals no one told the user of yet; they count as told from now on.
 QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites();
@@ -31,10 +32,11 @@ QString RefusedLinkWriteReason(const QString &fileName);
 // above) whenever a refusal of a file not refused before for that reason is noted.
 void SetRefusedLinkWriteListener(std::function<void()> listener);
 
-// Notes a refusal of the file's write or removal, with the sentence that says why, and calls the
-// listener when the file was not refused for that reason before.
-void NoteRefusedLink(const QString &fileName, const QString &reason);
+// Notes a refusal of the file's write or removal (`read`: of its reading), with the sentence that
+// says why, and calls the listener when the file was not refused for that reason before.
+void NoteRefusedLink(const QString &fileName, const QString &reason, bool read = false);
 // Notes that a write or removal of the file failed for another reason than the link rule.
 void NoteFailedOtherwise(const QString &fileName);
-// The sentence for a refusal through `link` (empty: the folders changed after the check).
+// The sentence for a refusal through `link` (empty: the folders changed after the check), or
+// because of another user's file or folder there.
 QString RefusedLinkReason(const QString &fileName, const QString &link);

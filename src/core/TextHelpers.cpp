@@ -1,6 +1,7 @@
 #include "core/TextHelpers.h"
 
 #include "core/DosDateTime.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
 #include "platform/NaturalCompare.h"
@@ -429,8 +430,8 @@ char16_t FilterNumericKey(char16_t key, bool allowPoint)
 QList<QPair<QString, QString>> ReadKeyValueLines(const QString &path)
 {
     QList<QPair<QString, QString>> lines;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile file(path);
+    if (!OpenOwnFile(file))
         return lines;
     const QString text = DecodeText(file.readAll());
     for (const QString &full : SplitTextLines(text)) {

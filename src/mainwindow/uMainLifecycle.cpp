@@ -44,6 +44,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -90,20 +91,41 @@ void ShowSaveFailures(QStringList files, const WriteFailureReasons &reasons)
     ShowMessageBox(QStringLiteral("Exit Frontend"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
 }
 
-// The files the program did not write or remove because a link on the way to each does not count,
-// in the write failures' own form.
+// The files of the program's own that it did not read, write or remove because a link on the way to
+// each does not count, or another user put it there, in the write failures' own form.
 void ShowRefusedLinkWrites(const QList<RefusedLinkWrite> &refused)
 {
     if (refused.isEmpty())
         return;
+    const auto list = [&refused](bool read) {
+        for (const RefusedLinkWrite &file : refused) {
+            if (file.Read != read)
+                continue;
+            AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(file.File) + QStringLiteral("\r\n"), ThemePalette[2]);
+            AddMessageBoxText(QStringLiteral("    ") + file.Reason + QStringLiteral("\r\n"));
+        }
+    };
+    const bool reads = std::any_of(refused.cbegin(), refused.cend(), [](const RefusedLinkWrite &file) { return file.Read; });
+    const bool writes = std::any_of(refused.cbegin(), refused.cend(), [](const RefusedLinkWrite &file) { return !file.Read; });
     PrepareMessageBox(false);
-    AddMessageBoxText(QStringLiteral("These files were left as they are: the way to each goes through a link that another user "
-                                     "could have put there, and the program never writes through such a link.\r\n"));
-    for (const RefusedLinkWrite &write : refused) {
-        AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(write.File) + QStringLiteral("\r\n"), ThemePalette[2]);
-        AddMessageBoxText(QStringLiteral("    ") + write.Reason + QStringLiteral("\r\n"));
+    if (reads) {
+        AddMessageBoxText(QStringLiteral("These files were not read, and the program goes on as if they were not there: the way to "
+                                         "each goes through a link, or to a file or folder, that another user could have put "
+                                         "there, and the program never uses such a file.\r\n"));
+        list(true);
     }
-    ShowMessageBox(QStringLiteral("Warning"), QStringLiteral("Files not written."), -1, MessageIconWarning, 0, 2);
+    if (writes) {
+        AddMessageBoxText(QStringLiteral("%1These files were left as they are: the way to each goes through a link, or to a file "
+                                         "or folder, that another user could have put there, and the program never writes "
+                                         "through such a link or over such a file.\r\n")
+                              .arg(reads ? QStringLiteral("\r\n") : QString()));
+        list(false);
+    }
+    ShowMessageBox(QStringLiteral("Warning"),
+                   reads && writes ? QStringLiteral("Files not read or written.")
+                   : reads         ? QStringLiteral("Files not read.")
+                                   : QStringLiteral("Files not written."),
+                   -1, MessageIconWarning, 0, 2);
 }
 
 void ShowDamagedSettings(const QStringList &badCopies, const QStringList &outOfRange)

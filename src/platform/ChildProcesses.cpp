@@ -1,6 +1,7 @@
 #include "platform/ChildProcesses.h"
 
 #include "platform/PlatformServices.h"
+#include "platform/RegularFiles.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -1301,8 +1302,8 @@ int StartErrorNumber(const QProcess &process)
 
 QString ScriptInterpreter(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile file(path);
+    if (!OpenRegularFile(file, QIODevice::ReadOnly))
         return {};
     const QByteArray head = file.read(256);
     if (!head.startsWith("#!"))

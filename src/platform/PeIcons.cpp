@@ -1,5 +1,7 @@
 #include "platform/PeIcons.h"
 
+#include "platform/RegularFiles.h"
+
 #include <QBuffer>
 #include <QFile>
 
@@ -123,8 +125,8 @@ void Put32(QByteArray &b, quint32 v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); 
 
 QImage ReadPeIcon(const QString &path, int size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile file(path);
+    if (!OpenRegularFile(file, QIODevice::ReadOnly))
         return QImage();
     const std::optional<ResourceSection> section = LoadResourceSection(file);
     if (!section)

@@ -1,5 +1,7 @@
 #include "platform/PeVersion.h"
 
+#include "platform/RegularFiles.h"
+
 #include <QFile>
 
 namespace {
@@ -159,8 +161,8 @@ QString PeVersionInfo::FirstTranslationString(const QString &key) const
 
 std::optional<PeVersionInfo> ReadPeVersionInfo(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile file(path);
+    if (!OpenRegularFile(file, QIODevice::ReadOnly))
         return std::nullopt;
     bool ok = true;
 

@@ -273,13 +273,15 @@ constexpr int MaxLinksFollowed = 40;
 
 // A link counts where the folder holding it is the user's or root's; in a folder that others may
 // write to (/tmp), sticky or not, only where the link is the user's or root's: another user may
-// have put any other link there.
-bool LinkCounts(const struct stat &holder, const struct stat &link, uint user)
+// have put any other link there. The same holds for a file or folder in such a folder: another
+// user's is not gone into, read or written, as they may have put it there in the place of one of
+// the program's.
+bool EntryCounts(const struct stat &holder, const struct stat &entry, uint user)
 {
-    if (holder.st_uid != user && holder.st_uid != 0)
+    if (S_ISLNK(entry.st_mode) && holder.st_uid != user && holder.st_uid != 0)
         return false;
     const bool shared = holder.st_mode & (S_IWGRP | S_IWOTH);
-    return !shared || link.st_uid == user || link.st_uid == 0;
+    return !shared || entry.st_uid == user || entry.st_uid == 0;
 }
 
 QByteArray LinkText(const QByteArray &link)
@@ -322,12 +324,12 @@ ResolvedPath ResolvePath(const QString &path, uint user)
             left.prepend(part);   // missing or out of reach: the rest is still to be made
             break;
         }
+        if (!EntryCounts(holder, st, user)) {
+            out.RefusedLink = next;
+            return out;
+        }
         if (S_ISLNK(st.st_mode)) {
             const QString target = QFile::decodeName(LinkText(nextName));
-            if (!LinkCounts(holder, st, user)) {
-                out.RefusedLink = next;
-                return out;
-            }
             if (++links > MaxLinksFollowed || target.isEmpty())
                 return out;   // a loop, or a link that names nothing: it leads nowhere
             left = target.split(QLatin1Char('/'), Qt::SkipEmptyParts) + left;
@@ -729,6 +731,11 @@ void EmptyFolderAt(int folder)
     struct stat st;
     if (::fstat(folder, &st) == 0)
         RemoveFolderContents(folder, st.st_dev, 0);
+}
+
+bool EntryCountsUnderLinkRule(const struct stat &holder, const struct stat &entry)
+{
+    return EntryCounts(holder, entry, uint(geteuid()));
 }
 
 LinkRulePath ResolveUnderLinkRule(const QString &path)

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+struct stat;
+
 class QProcessEnvironment;
 
 // Small stand-ins for what the Windows program asked of its system.
@@ -104,19 +106,23 @@ struct UsersOwnPathCheck {
     QString ExistingRealPath;
 };
 UsersOwnPathCheck CheckUsersOwnPath(const QString &path);
-// A path resolved link by link under the rule that guards every file the program writes or
-// removes: a link counts only where the folder holding it is the user's or root's, and in a folder
-// others may write to (its group or anyone, sticky or not) only where the link is the user's or
-// root's, as another user may have put any other link there. RealPath has every link followed (for
-// a file still to be made: the real path of its nearest existing folder, ExistingRealPath, and the
-// rest); it is empty when a link on the way (the file itself included) does not count, named in
-// RefusedLink, or when the path leads nowhere.
+// A path resolved link by link under the rule that guards every file of the program's own that it
+// reads, writes or removes: a link counts only where the folder holding it is the user's or root's,
+// and in a folder others may write to (its group or anyone, sticky or not) a link, file or folder
+// counts only where it is the user's or root's, as another user may have put anything else there.
+// RealPath has every link followed (for a file still to be made: the real path of its nearest
+// existing folder, ExistingRealPath, and the rest); it is empty when something on the way (the file
+// itself included) does not count, named in RefusedLink (a link, or another user's file or folder),
+// or when the path leads nowhere.
 struct LinkRulePath {
     QString RealPath;
     QString ExistingRealPath;
     QString RefusedLink;
 };
 LinkRulePath ResolveUnderLinkRule(const QString &path);
+// The rule for one entry (lstat'ed, a link not followed) in the folder holding it (stat'ed), for the
+// user the program runs as.
+bool EntryCountsUnderLinkRule(const struct stat &holder, const struct stat &entry);
 // Empties the folder open as `folder` through descriptors, each entry taken as it stands: a link
 // goes as a link, never followed, and nothing on another file system is entered.
 void EmptyFolderAt(int folder);

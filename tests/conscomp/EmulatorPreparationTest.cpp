@@ -720,7 +720,12 @@ TEST(EmulatorPreparation, TheRestoreWaitsForEveryProcessOfTheRunOnly)
         EXPECT_TRUE(FinishPendingRestore(file, &error)) << t.what << ": " << error.toStdString();
         EXPECT_EQ(ReadFile(file), c.original) << t.what;
         EXPECT_FALSE(QFile::exists(RestoreJournalFile(file))) << t.what;
-        EXPECT_EQ(Alive(emulatorPid), !t.waits) << t.what;
+        // A process killed above is gone from the run as soon as it starts to end; it may take a
+        // moment longer to be no more.
+        if (t.waits)
+            EXPECT_TRUE(WaitFor([emulatorPid] { return !Alive(emulatorPid); })) << t.what;
+        else
+            EXPECT_TRUE(Alive(emulatorPid)) << t.what << ": the service plays on";
         ::kill(pid_t(emulatorPid), SIGKILL);
         other.kill();
         other.waitForFinished();

@@ -126,8 +126,9 @@ TEST(AtomicFileWriter, KeepsPermissionsAndWritesThroughLinks)
 }
 
 // Root writes its settings into a folder anyone may write to: what another user put in the file's
-// place (a file, or a link to a file of its own put there right after the check) never passes its
-// mode on, and no set-id or sticky bit ever reaches a file the program writes or copies.
+// place (a file, a link to a file of its own put there right after the check, or a second name of a
+// file of root's that they may write) never passes its mode on, another user's file there is not
+// written over, and no set-id or sticky bit ever reaches a file the program writes or copies.
 TEST(AtomicFileWriter, OnlyTheWritersOwnPlainFilePassesOnItsMode)
 {
     const mode_t umaskNow = ::umask(0);
@@ -141,11 +142,13 @@ TEST(AtomicFileWriter, OnlyTheWritersOwnPlainFilePassesOnItsMode)
         bool linkAfterCheck;   // another user's link to the file, put in place right after the check
         bool written;
         mode_t after;
+        bool hardLinked = false;   // the file has a second name elsewhere
     } cases[] = {
         {"the writer's own file", 0640, 0, false, true, 0640},
         {"the writer's own set-id file", 06755, 0, false, true, 0755},
-        {"another user's file", 06777, other, false, true, fresh},
+        {"another user's file", 06777, other, false, false, 06777},
         {"another user's link put in place after the check", 06777, other, true, false, 06777},
+        {"the writer's own file with a second name", 0666, 0, false, true, fresh, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,6 +162,9 @@ TEST(AtomicFileWriter, OnlyTheWritersOwnPlainFilePassesOnItsMode)
         WriteFile(placed, "another user's\n");
         ASSERT_EQ(::chown(QFile::encodeName(placed).constData(), c.owner == 0 ? geteuid() : c.owner, gid_t(-1)), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(placed).constData(), c.before), 0);
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(QFile::encodeName(placed).constData(), QFile::encodeName(tmp.filePath("second")).constData()), 0);
+        }
         const FileWriteCheckedForTests hook([&](const QString &) {
             if (c.linkAfterCheck && !QFileInfo(file).isSymLink()) {
                 ASSERT_TRUE(QFile::link(others, file));
@@ -168,28 +174,58 @@ TEST(AtomicFileWriter, OnlyTheWritersOwnPlainFilePassesOnItsMode)
         const FileWriteResult result = WriteFileAtomically(file, "root's settings\n");
         EXPECT_EQ(result.ok, c.written) << result.errorText.toStdString();
         struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(c.written ? file : others).constData(), &st), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(c.written ? file : placed).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.after);
         if (c.written) {
             EXPECT_EQ(st.st_uid, geteuid());
             EXPECT_EQ(ReadOrMissing(file), "root's settings\n");
         } else {
             EXPECT_TRUE(result.linkRefused);
-            EXPECT_EQ(ReadOrMissing(others), "another user's\n");
+            EXPECT_EQ(ReadOrMissing(placed), "another user's\n");
+        }
+        if (c.hardLinked) {
+            EXPECT_EQ(ReadOrMissing(tmp.filePath("second")), "another user's\n") << "the second name keeps the old file";
         }
     }
+}
 
-    // A checked copy keeps its source's permissions, but no set-id or sticky bit.
-    QTemporaryDir tmp;
+// A checked copy takes its source's permissions less the umask, as cp does without -p, whoever
+// owns the source: never a set-id or sticky bit, and never more than the user's umask lets through
+// (root copying another user's file of mode 0666 makes a file of root's that others may not write).
+TEST(AtomicFileWriter, ACheckedCopyTakesItsSourcesModeLessTheUmask)
+{
+    constexpr uint other = 65534;
+    const struct Case {
+        const char *what;
+        mode_t source;
+        mode_t mask;
+        uint owner;
+        mode_t copy;
+    } cases[] = {
+        {"the user's set-id file", 06755, 022, 0, 0755},
+        {"another user's file anyone may write", 0666, 022, other, 0644},
+        {"another user's file under a stricter umask", 0777, 077, other, 0700},
+    };
     QTemporaryDir program;
     const ProgramFolderScope scope(program.path() + "/");   // the partial copies' records
-    WriteFile(tmp.filePath("source.zip"), "a game");
-    ASSERT_EQ(::chmod(QFile::encodeName(tmp.filePath("source.zip")).constData(), 06755), 0);
-    ASSERT_EQ(CopyFileChecked(tmp.filePath("source.zip"), tmp.filePath("copy.zip"), CopyCheck::Size), 0);
-    EXPECT_EQ(QFileInfo(tmp.filePath("copy.zip")).permissions(), QFileInfo(tmp.filePath("source.zip")).permissions());
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(tmp.filePath("copy.zip")).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owner != 0 && geteuid() != 0)
+            continue;   // needs root to make another user's files
+        QTemporaryDir tmp;
+        const QByteArray source = QFile::encodeName(tmp.filePath("source.zip"));
+        WriteFile(tmp.filePath("source.zip"), "a game");
+        ASSERT_EQ(::chown(source.constData(), c.owner == 0 ? geteuid() : c.owner, gid_t(-1)), 0);
+        ASSERT_EQ(::chmod(source.constData(), c.source), 0);
+        const mode_t before = ::umask(c.mask);
+        const int copied = CopyFileChecked(tmp.filePath("source.zip"), tmp.filePath("copy.zip"), CopyCheck::Size);
+        ::umask(before);
+        ASSERT_EQ(copied, 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(tmp.filePath("copy.zip")).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.copy);
+        EXPECT_EQ(st.st_uid, geteuid());
+    }
 }
 
 // What a killed writer leaves is removed at the next start: only names of the writer's own form

@@ -523,6 +523,55 @@ TEST(PlatformServices, ALinkCountsOnlyWhereNoOtherUserCouldHavePutIt)
     }
 }
 
+// The same rule for what is no link: in a folder that others may write to, another user's file or
+// folder may have been put there in the place of the program's own, and is not gone into, read or
+// written; root's and the user's own stay, and in a folder no one else may write to, anyone's does.
+TEST(PlatformServices, AnotherUsersFileOrFolderCountsOnlyWhereNoOtherUserMayWrite)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make files and folders of other users";
+    QTemporaryDir tmp;
+    const QString base = QFileInfo(tmp.path()).canonicalFilePath();
+    const struct {
+        const char *folder;
+        uint owner;
+        mode_t mode;
+        bool othersCount;   // whether another user's file or folder in it counts
+    } rows[] = {
+        {"root-1777", 0, 01777, false},
+        {"root-0777", 0, 0777, false},
+        {"root-0775", 0, 0775, false},
+        {"root-0755", 0, 0755, true},
+        {"other-0755", LinksOtherUser, 0755, true},
+        {"other-1777", LinksOtherUser, 01777, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.folder);
+        const QString folder = base + '/' + r.folder;
+        WriteFile(folder + "/others.ini");
+        WriteFile(folder + "/roots.ini");
+        WriteFile(folder + "/arcade/emulators.ini");
+        WriteFile(folder + "/roots/emulators.ini");
+        for (const char *name : {"/others.ini", "/arcade", "/arcade/emulators.ini"})
+            ASSERT_EQ(::lchown(QFile::encodeName(folder + name).constData(), LinksOtherUser, LinksOtherUser), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), r.owner, r.owner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), r.mode), 0);
+        for (const QString &path : {folder + "/others.ini", folder + "/arcade", folder + "/arcade/emulators.ini",
+                                    folder + "/arcade/new.ini"}) {
+            const LinkRulePath resolved = ResolveUnderLinkRule(path);
+            if (r.othersCount) {
+                EXPECT_EQ(resolved.RealPath, path);
+                EXPECT_TRUE(resolved.RefusedLink.isEmpty()) << path.toStdString();
+            } else {
+                EXPECT_TRUE(resolved.RealPath.isEmpty()) << path.toStdString();
+                EXPECT_EQ(resolved.RefusedLink, path.contains("/arcade") ? folder + "/arcade" : path);
+            }
+        }
+        for (const QString &path : {folder + "/roots.ini", folder + "/roots/emulators.ini"})
+            EXPECT_EQ(ResolveUnderLinkRule(path).RealPath, path) << "root's own stay";
+    }
+}
+
 namespace {
 constexpr const char *QtFileVariables[] = {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"};
 }

@@ -1,0 +1,132 @@
+#include "platform/RegularFiles.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int NotRegularFileError(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return 0;
+    if (S_ISDIR(mode))
+        return EISDIR;
+    if (S_ISFIFO(mode))
+        return ErrorNamedPipe;
+    if (S_ISSOCK(mode))
+        return ErrorSocket;
+    return ErrorDevice;
+}
+
+QString NotRegularFileText(int code)
+{
+    switch (code) {
+    case ErrorNamedPipe:
+        return QStringLiteral("It is a named pipe, not a file, so the program does not open it.");
+    case ErrorSocket:
+        return QStringLiteral("It is a socket, not a file, so the program does not open it.");
+    case ErrorDevice:
+        return QStringLiteral("It is a device, not a file, so the program does not open it.");
+    default:
+        return {};
+    }
+}
+
+int OpenRegularFileAt(int folder, const char *name, int flags, mode_t mode)
+{
+    // A look first, so that no device is opened (opening one can act, as a tape's rewinds); a
+    // name not there yet is left to the open, which makes it or fails.
+    struct stat st;
+    const int look = ::fstatat(folder, name, &st, (flags & O_NOFOLLOW) ? AT_SYMLINK_NOFOLLOW : 0);
+    if (look == 0 && !S_ISLNK(st.st_mode)) {
+        if (const int refused = NotRegularFileError(st.st_mode); refused != 0)
+            return -refused;
+        if (flags & O_EXCL)
+            return -EEXIST;
+    }
+    int fd;
+    do
+        fd = ::openat(folder, name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -errno;
+    // What was opened may have been put in place after the look.
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return -code;
+    }
+    if (const int refused = NotRegularFileError(st.st_mode); refused != 0) {
+        ::close(fd);
+        return -refused;
+    }
+    if (!(flags & O_NONBLOCK))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int OpenRegularFile(const QString &path, int flags, mode_t mode)
+{
+    if (path.isEmpty())
+        return -ENOENT;
+    return OpenRegularFileAt(AT_FDCWD, QFile::encodeName(path).constData(), flags, mode);
+}
+
+int OpenFlagsFor(QIODevice::OpenMode mode)
+{
+    const bool read = mode & QIODevice::ReadOnly;
+    const bool write = mode & (QIODevice::WriteOnly | QIODevice::Append);
+    int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+    if (write && !(mode & QIODevice::ExistingOnly))
+        flags |= O_CREAT;
+    if (write && (mode & QIODevice::NewOnly))
+        flags |= O_CREAT | O_EXCL;
+    if (mode & QIODevice::Append)
+        flags |= O_APPEND;
+    else if (write && ((mode & QIODevice::Truncate) || !read))
+        flags |= O_TRUNC;
+    return flags;
+}
+
+bool RegularFile::OpenDescriptor(int fd, QIODevice::OpenMode mode)
+{
+    if (open(fd, mode, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
+}
+
+bool OpenRegularFile(RegularFile &file, QIODevice::OpenMode mode, QString *errorText)
+{
+    const int fd = OpenRegularFile(file.fileName(), OpenFlagsFor(mode));
+    if (fd >= 0 && file.OpenDescriptor(fd, mode))
+        return true;
+    if (errorText) {
+        const int code = fd < 0 ? -fd : EIO;
+        const QString text = NotRegularFileText(code);
+        *errorText = text.isEmpty() ? QString::fromLocal8Bit(std::strerror(code)) : text;
+    }
+    return false;
+}
+
+mode_t ProcessUmask()
+{
+    // Linux 4.7 and later tell it in the process's status; an older one leaves only the set.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}

@@ -1,0 +1,124 @@
+// The program reads its own files under the rule it writes them by: in a folder others may write to,
+// what another user put there (their link, file or folder) is not read or gone into, and counts as
+// absent; the user is told once which file and why. Nothing it opens holds it: a named pipe where a
+// file is expected is refused, whoever put it there.
+#include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
+#include "core/RefusedLinkWrites.h"
+
+#include "common/TestFiles.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint OtherUsersId = 65534;
+
+void GiveToOtherUser(const QString &path)
+{
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), OtherUsersId, OtherUsersId), 0) << path.toStdString();
+}
+
+}   // namespace
+
+TEST(OwnFileReads, NothingAnotherUserPutInASharedFolderIsRead)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files, folders and links";
+    QTemporaryDir tmp, theirs;
+    const QString program = tmp.path() + "/program";
+    WriteFile(program + "/Zorvane.ini", "[Main]\r\nNightMode=1\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 01777), 0);
+    WriteFile(theirs.filePath("settings.ini"), "[Main]\r\nNightMode=0\r\n");
+    WriteFile(theirs.filePath("arcade/emulators.ini"), "[MAME]\r\nemu_FileName=/tmp/theirs.sh\r\n");
+
+    const struct {
+        const char *what;
+        QString path;   // what the program reads
+        std::function<void()> plant;
+        QString named;   // what the refusal names
+    } rows[] = {
+        {"another user's file", program + "/zv_extras.ini",
+         [&] {
+             WriteFile(program + "/zv_extras.ini", "[Docs]\r\n");
+             GiveToOtherUser(program + "/zv_extras.ini");
+         },
+         program + "/zv_extras.ini"},
+        {"another user's link to their file", program + "/Zorvane.ini",
+         [&] {
+             QFile::remove(program + "/Zorvane.ini");
+             ASSERT_TRUE(QFile::link(theirs.filePath("settings.ini"), program + "/Zorvane.ini"));
+             GiveToOtherUser(program + "/Zorvane.ini");
+         },
+         program + "/Zorvane.ini"},
+        {"a file in another user's folder", program + "/arcade/emulators.ini",
+         [&] {
+             WriteFile(program + "/arcade/emulators.ini", "[MAME]\r\nemu_FileName=/tmp/theirs.sh\r\n");
+             GiveToOtherUser(program + "/arcade");
+         },
+         program + "/arcade"},
+        {"a file behind another user's link to their folder", program + "/console_computer/emulators.ini",
+         [&] {
+             ASSERT_TRUE(QFile::link(theirs.filePath("arcade"), program + "/console_computer"));
+             GiveToOtherUser(program + "/console_computer");
+         },
+         program + "/console_computer"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        row.plant();
+        TakeUntoldRefusedLinkWrites();
+        const OwnFileContent read = ReadOwnFile(row.path);
+        EXPECT_FALSE(read.Data) << "not read";
+        EXPECT_EQ(read.Error, EPERM);
+        EXPECT_TRUE(read.ErrorText.contains("another user")) << read.ErrorText.toStdString();
+        const IniFile ini(row.path);
+        EXPECT_TRUE(ini.ReadSections().isEmpty()) << "an INI file there counts as none";
+        const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+        ASSERT_EQ(told.size(), 1) << "told once";
+        EXPECT_EQ(told[0].File, row.path);
+        EXPECT_TRUE(told[0].Read);
+        EXPECT_TRUE(told[0].Reason.contains(row.named == row.path ? QStringLiteral("another user") : row.named))
+            << told[0].Reason.toStdString();
+        EXPECT_FALSE(ReachableForReading(row.path));
+    }
+
+    // Root's own files there are read; in a folder no one else may write to, anyone's are.
+    WriteFile(program + "/favorites/Racing.txt", "pacman\r\n");
+    EXPECT_EQ(ReadOwnFile(program + "/favorites/Racing.txt").Data, QByteArray("pacman\r\n"));
+    GiveToOtherUser(program + "/favorites/Racing.txt");
+    EXPECT_EQ(ReadOwnFile(program + "/favorites/Racing.txt").Data, QByteArray("pacman\r\n"));
+    EXPECT_EQ(ReadOwnFile(program + "/missing.ini").Error, ENOENT);
+    EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "nothing refused there";
+}
+
+// A named pipe at a settings file (of the user's own, or another user's in a folder anyone may write
+// to) never holds a read: it is refused as a pipe, and the INI file counts as empty.
+TEST(OwnFileReads, ANamedPipeIsRefusedWithoutWaiting)
+{
+    QTemporaryDir tmp;
+    const QString pipe = tmp.filePath("zv_extras.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    auto read = std::async(std::launch::async, [&pipe] { return ReadOwnFile(pipe); });
+    if (read.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the read waits on the pipe";
+        ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY));
+    }
+    const OwnFileContent content = read.get();
+    EXPECT_FALSE(content.Data);
+    EXPECT_TRUE(content.ErrorText.contains("named pipe")) << content.ErrorText.toStdString();
+    auto loaded = std::async(std::launch::async, [&pipe] { return IniFile(pipe).ReadSections().size(); });
+    if (loaded.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
+        ADD_FAILURE() << "an INI file's load waits on the pipe";
+        ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY));
+    }
+    EXPECT_EQ(loaded.get(), 0);
+}
