@@ -19,9 +19,45 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
+
+// Removes the file after a minute, unless it is dropped first: a wait that nothing but that
+// removal can end shows as the file gone when it returns.
+class RemovedAfterAMinute {
+public:
+    explicit RemovedAfterAMinute(const QString &file)
+        : thread_([this, file] {
+              std::unique_lock lock(mutex_);
+              if (!dropped_.wait_for(lock, std::chrono::seconds(60), [this] { return isDropped_; }))
+                  QFile::remove(file);
+          })
+    {
+    }
+    ~RemovedAfterAMinute()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            isDropped_ = true;
+        }
+        dropped_.notify_all();
+        thread_.join();
+    }
+    RemovedAfterAMinute(const RemovedAfterAMinute &) = delete;
+    RemovedAfterAMinute &operator=(const RemovedAfterAMinute &) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable dropped_;
+    bool isDropped_ = false;
+    std::thread thread_;   // last: it starts once the rest is made
+};
 
 // What the window is told of late answers and silent emulators while it lives: the first argument
 // of each question.
@@ -305,21 +341,27 @@ TEST(EmulatorAsk, ForgettingTheAnswersLeavesAnAskUnderWayAndAsksAgainOnceItAnswe
         }
 
         RecordedMessages recorded;
-        QElapsedTimer saved;
-        saved.start();
+        // From here on a wait for the ask under way could end only with its answer, which stays held
+        // until a minute has passed: a call that returns while "hold" is still there waited for
+        // nothing, however busy the machine, and one that waits is caught by what it returns.
+        const bool late = after != After::AnswersWithinTheLimit;
+        SetEmulatorAskTimeLimit(600000);
+        std::optional<RemovedAfterAMinute> release(std::in_place, hold);
         ForgetMameIniFolders();   // as a save does
-        EXPECT_LT(saved.elapsed(), 30000) << "the save waits for nothing";
+        EXPECT_TRUE(QFile::exists(hold)) << "the save waits for nothing";
         EXPECT_TRUE(Alive(held)) << "the ask under way is not ended";
         const QStringList defaults{base + "/bin/", base + "/bin/ini/", base + "/bin/ini/presets/", base + "/home/.mame/",
                                    base + "/etc/mame/"};
-        if (after == After::AnswersWithinTheLimit) {
+        if (!late) {
+            release.reset();
+            SetEmulatorAskTimeLimit(60000);
             QTimer::singleShot(300, [&hold] { QFile::remove(hold); });
             EXPECT_EQ(MameIniFolders(exe), QStringList{base + "/ini1/"}) << "the answer waited for is taken";
         } else {
-            QElapsedTimer needed;
-            needed.start();
             EXPECT_EQ(MameIniFolders(exe), defaults);
-            EXPECT_LT(needed.elapsed(), 30000) << "nothing waits for it";
+            EXPECT_TRUE(QFile::exists(hold)) << "nothing waits for it";
+            release.reset();
+            SetEmulatorAskTimeLimit(1000);
             EXPECT_TRUE(recorded.notices.isEmpty()) << recorded.notices.join(" | ").toStdString();
             EXPECT_EQ(Lines(base + "/runs").size(), 1) << "nor is it asked anew beside it";
         }
