@@ -2,6 +2,8 @@
 // what another user put there (their link, file or folder) is not read or gone into, and counts as
 // absent; the user is told once which file and why. Nothing it opens holds it: a named pipe where a
 // file is expected is refused, whoever put it there.
+#include "core/DataPaths.h"
+#include "core/FirstRun.h"
 #include "core/IniFile.h"
 #include "core/LinkRuleOperations.h"
 #include "core/RefusedLinkWrites.h"
@@ -121,4 +123,25 @@ TEST(OwnFileReads, ANamedPipeIsRefusedWithoutWaiting)
         ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY));
     }
     EXPECT_EQ(loaded.get(), 0);
+}
+
+// Games lists in an "arcade" folder another user made in a program folder anyone may write to are
+// none of the program's: the start is a first run, and the user is told of the folder.
+TEST(OwnFileReads, ListsInAnotherUsersFolderMakeNoStartAfterTheFirst)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's folder";
+    QTemporaryDir tmp;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+    const ProgramFolderScope scope(tmp.path() + '/');
+    const QString folder = GamesListFolder(0, 1);
+    for (const int kind : {ListKindGames, ListKindRoms, ListKindStatus})
+        WriteFile(folder + GetEmulatorListFileName(1, kind), "pacman\r\n");
+    EXPECT_FALSE(IsFirstRun()) << "root's own lists";
+    GiveToOtherUser(tmp.path() + "/arcade");
+    TakeUntoldRefusedLinkWrites();
+    EXPECT_TRUE(IsFirstRun()) << "another user's lists";
+    const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told[0].Reason.contains(tmp.path() + "/arcade")) << told[0].Reason.toStdString();
 }
