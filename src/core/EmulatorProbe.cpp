@@ -3,6 +3,7 @@
 #include "core/BusyGuard.h"
 #include "core/DosDateTime.h"
 #include "core/FileLookup.h"
+#include "core/LinkRuleOperations.h"
 #include "core/ProcessRunner.h"
 #include "platform/ChildProcesses.h"
 #include "platform/RegularFiles.h"
@@ -124,6 +125,12 @@ QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool
         if (!own->isValid())
             return QuestionEnd::Answered;   // it could not be started
         folder = own->path();
+    }
+    // A program another user put in the way is asked nothing: it is not run.
+    if (const QString refused = RunRefusal(question.Program); !refused.isEmpty()) {
+        answer.ExitCode = ProcessStartFailed;
+        answer.StartError = QString::number(EPERM) + QStringLiteral(": ") + refused;
+        return QuestionEnd::Answered;
     }
     QProcess process;
     process.setProgram(question.Program);

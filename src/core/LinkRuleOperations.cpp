@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -383,6 +384,18 @@ OwnFileContent ReadOwnFile(const QString &fileName)
     if (!out.Data)
         out.Error = EIO;
     return out;
+}
+
+QString RunRefusal(const QString &program)
+{
+    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return {};
+    const LinkRulePath resolved = ResolveUnderLinkRule(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (resolved.RefusedLink.isEmpty())
+        return {};
+    return QStringLiteral("Cannot run \"%1\". %2")
+        .arg(QDir::toNativeSeparators(path), RefusedLinkReason(QFileInfo(path).absoluteFilePath(), resolved.RefusedLink));
 }
 
 bool ReachableForReading(const QString &path)

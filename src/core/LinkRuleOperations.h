@@ -85,6 +85,10 @@ OwnFileContent ReadOwnFile(const QString &fileName);
 // Whether a file or folder of the program's own (to list, enter or read) is reached under the rule:
 // true (also when it is not there), or false with the refusal noted as not read.
 bool ReachableForReading(const QString &path);
+// Why a program (a path, or a name looked up in PATH) must not be started: another user put it,
+// or a link or folder on its way, in a folder others may write to. "Cannot run "<path>". <reason>";
+// empty when it may run (or is not there: starting it fails as usual).
+QString RunRefusal(const QString &program);
 
 // While one of these lives, every write or removal calls it with the file's real path right after
 // its check and before anything is opened or made, so that tests can change the folders in between.

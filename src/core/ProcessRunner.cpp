@@ -4,6 +4,7 @@
 #include "core/BusyGuard.h"
 #include "core/ChildOutput.h"
 #include "core/FileStreams.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "core/UserMessages.h"
 #include "platform/ChildProcesses.h"
@@ -207,14 +208,18 @@ QString SetOutputFileUnderLinkRule(QProcess &process, const QString &fileName)
 
 // Sets the process up as the command says, its outputs into the pipes of `output` where no file
 // takes them (without pipes, where this program's own go). Returns the run's token; a text in
-// *outputFailure says why the output file could not be made (then the run must not start).
+// *outputFailure says why the program may not run or the output file could not be made (then the
+// run must not start).
 QByteArray Configure(QProcess &process, const ProcessCommand &command, const ChildOutput *output, QString *outputFailure)
 {
     process.setProgram(command.Program);
     process.setArguments(command.Arguments);
     if (!command.WorkingFolder.isEmpty())
         process.setWorkingDirectory(command.WorkingFolder);
-    if (!command.OutputFile.isEmpty())
+    // A program another user put in the way is not run, whoever named it.
+    if (const QString refused = RunRefusal(command.Program); !refused.isEmpty())
+        *outputFailure = QString::number(EPERM) + QStringLiteral(": ") + refused;
+    else if (!command.OutputFile.isEmpty())
         *outputFailure = SetOutputFileUnderLinkRule(process, command.OutputFile);
     // Qt makes no pipes of its own: a file takes the standard output, the rest goes into the
     // output's pipes (or, without them, where this program's own goes).

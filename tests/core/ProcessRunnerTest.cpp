@@ -1220,3 +1220,48 @@ TEST(ProcessRunner, EveryWaitForAProgramTypesAheadOnlyWhenShort)
     RunOnPrivateDesktop("ProcessRunner.EveryWaitForAProgramTypesAheadOnlyWhenShort", WaitInputChild, XvfbOptions{},
                         CheckEveryWaitForAProgramTypesAheadOnlyWhenShort);
 }
+
+// A program that another user put in the way (in a folder others may write to: their file, their
+// folder on its way, their link to it) is never started, by a run or by a question, whoever named
+// it: the run fails and says why, the question gets no answer, and the program leaves no mark.
+TEST(ProcessRunner, AProgramAnotherUserPutInTheWayIsNeverRun)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files";
+    constexpr uint other = 65534;
+    QTemporaryDir tmp;
+    const QString shared = tmp.path() + "/shared";
+    const QString mark = tmp.path() + "/ran";
+    const QByteArray script = "#!/bin/sh\necho ran >> '" + QFile::encodeName(mark) + "'\necho 'mame 0.251'\n";
+    WriteExecutable(shared + "/theirs.sh", script);
+    WriteExecutable(shared + "/emulators/mame.sh", script);
+    WriteExecutable(tmp.path() + "/roots/mame.sh", script);
+    ASSERT_TRUE(QFile::link(tmp.path() + "/roots/mame.sh", shared + "/link.sh"));
+    for (const char *name : {"/theirs.sh", "/emulators", "/link.sh"})
+        ASSERT_EQ(::lchown(QFile::encodeName(shared + name).constData(), other, other), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    for (const QString &program : {shared + "/theirs.sh", shared + "/emulators/mame.sh", shared + "/link.sh"}) {
+        SCOPED_TRACE(program.toStdString());
+        ProcessRunner runner;
+        QString said;
+        runner.ReportFailure = [&said](const QString &, const QString &, const QString &error) { said = error; };
+        ProcessCommand command;
+        command.Program = program;
+        EXPECT_NE(ProcessBatch::RunAndWait(runner, command), 0);
+        EXPECT_TRUE(said.contains("another user")) << said.toStdString();
+        EmulatorQuestion question;
+        question.Program = program;
+        question.Arguments = {"-version"};
+        const std::optional<EmulatorAnswer> answer = AskEmulator(question);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->ExitCode, ProcessStartFailed);
+        EXPECT_TRUE(answer->StartError.contains("another user")) << answer->StartError.toStdString();
+        EXPECT_FALSE(QFile::exists(mark)) << "it never ran";
+    }
+    // Root's own program runs, in root's folder and in the shared one.
+    ProcessCommand command;
+    command.Program = tmp.path() + "/roots/mame.sh";
+    ProcessRunner runner;
+    EXPECT_EQ(ProcessBatch::RunAndWait(runner, command), 0);
+    EXPECT_TRUE(QFile::exists(mark));
+}
