@@ -4,14 +4,16 @@
 #include "core/ArcadeSystems.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 #include "core/SafeName.h"
 #include "core/TextLines.h"
 #include "core/CommandLine.h"
 #include "core/TextCodec.h"
 #include "arcade/DaphneSettings.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -49,18 +51,27 @@ void InsertGameName(QStringList &args, bool withCustomParameters, const QString 
     }
 }
 
-QString ReadNameValue(const QString &file, const QString &name)
+// The value of the name in one of the program's own files; none when the file cannot be read (or
+// may not be: another user's file where others may write counts as absent).
+std::optional<QString> ReadNameValue(const QString &file, const QString &name)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    const QString text = DecodeText(f.readAll());
+    const OwnFileContent content = ReadOwnFile(file);
+    if (!content.Data)
+        return std::nullopt;
+    const QString text = DecodeText(*content.Data);
     for (const QString &line : SplitTextLines(text)) {
         const int eq = int(line.indexOf(QLatin1Char('=')));
         if (eq > 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0)
             return line.mid(eq + 1);
     }
     return QString();
+}
+
+// A file of the program's own that is there and may be used: another user's file where others
+// may write is not handed to an emulator either.
+bool IsOwnFileThere(const QString &path)
+{
+    return QFileInfo(path).isFile() && ReachableForReading(path);
 }
 
 } // namespace
@@ -118,8 +129,11 @@ CustomParameters ReadCustomParameters(const QString &folder, const ArcadeGameInf
     for (const QString &file : candidates) {
         if (!QFileInfo(file).isFile())
             continue;
+        const std::optional<QString> value = ReadNameValue(file, QStringLiteral("custom_params"));
+        if (!value)
+            continue;
         result.found = true;
-        result.text = ReadNameValue(file, QStringLiteral("custom_params")).trimmed();
+        result.text = value->trimmed();
         const int blank = int(result.text.indexOf(QLatin1Char(' ')));
         if (!result.text.startsWith(QLatin1Char('-')) && blank > 0)
             result.machine = result.text.left(blank);
@@ -368,15 +382,15 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
             const QString folder = input.arcadeFolder + QStringLiteral("emulator_ini/zinc_cfg/");
             QString file;
             const QString driverStem = BaseNameOf(game.driver);
-            if (IsSafeName(driverStem) && QFileInfo(folder + driverStem + QStringLiteral(".cfg")).isFile())
+            if (IsSafeName(driverStem) && IsOwnFileThere(folder + driverStem + QStringLiteral(".cfg")))
                 file = driverStem + QStringLiteral(".cfg");
-            else if (IsSafeName(game.setName) && QFileInfo(folder + game.setName + QStringLiteral(".cfg")).isFile())
+            else if (IsSafeName(game.setName) && IsOwnFileThere(folder + game.setName + QStringLiteral(".cfg")))
                 file = game.setName + QStringLiteral(".cfg");
             else {
                 file = QStringLiteral("zinc_zv.cfg");
                 build.customSettingsTitle = false;
             }
-            if (FileExistsNotEmpty(folder + file))
+            if (FileExistsNotEmpty(folder + file) && ReachableForReading(folder + file))
                 args << QStringLiteral("--use-config-file=") + folder + file;
             QString rom = services.FindRomFile(game.setName, ArcadeSystemZinc);
             if (rom.isEmpty() && !game.parent.isEmpty())

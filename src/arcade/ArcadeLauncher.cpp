@@ -256,7 +256,7 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
         int available = 0;
         const int machines = host.SoftwareListMachineCount(system, game.softwareList, &available);
         const bool fromPanel = !host.SidePanelMachine().isEmpty();
-        const bool offerChooser = machines > 1 && !fromPanel;
+        const bool offerChooser = machines > 1 && available > 0 && !fromPanel;
         ArcadeMessage m;
         m.caption = errorCaption;
         m.title = game.title;
@@ -271,11 +271,16 @@ ArcadeRunResult RunArcadeGame(const ArcadeRunRequest &request, const ArcadeRunEm
         b.Text(QStringLiteral(" (") + build.machine + QStringLiteral("), which is "));
         b.Text(QStringLiteral("Not Available"), 3, 1);
         b.Text(QStringLiteral(": its ROMs were not found, so MAME cannot run the game."));
-        if (fromPanel)
-            b.Text(QStringLiteral("\r\n\r\n    The machine is the one chosen in the machines side panel: choose another machine there."));
-        else if (machines <= 1)
+        // What makes every other choice futile is said first: then no choice is offered.
+        if (machines <= 1)
             b.Text(QStringLiteral("\r\n\r\n    It is the only machine that runs this software list. Add its ROMs to a ROMs folder and "
                                   "scan the games again to run the game."));
+        else if (available <= 0)
+            b.Text(QStringLiteral("\r\n\r\n    None of the ") + QString::number(machines)
+                   + QStringLiteral(" machines that run this software list is available. Add the ROMs of one of them to a "
+                                    "ROMs folder and scan the games again to run the game."));
+        else if (fromPanel)
+            b.Text(QStringLiteral("\r\n\r\n    The machine is the one chosen in the machines side panel: choose another machine there."));
         else
             b.Text(QStringLiteral("\r\n\r\n    ") + QString::number(machines) + QStringLiteral(" machines run this software list, ")
                    + QString::number(available) + (available == 1 ? QStringLiteral(" of them is available.") : QStringLiteral(" of them are available."))

@@ -3,12 +3,12 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
 #include "core/CommandLine.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 QString CustomParametersScopeLabel(int scope)
@@ -51,10 +51,10 @@ QString ReadCustomParamsValue(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const OwnFileContent content = ReadOwnFile(path);
+    if (!content.Data)
         return QString();
-    const QString text = DecodeText(file.readAll());
+    const QString text = DecodeText(*content.Data);
     for (const QString &line : SplitTextLines(text)) {
         const int eq = int(line.indexOf(QLatin1Char('=')));
         if (eq > 0 && line.left(eq).trimmed().compare(QLatin1String("custom_params"), Qt::CaseInsensitive) == 0)
@@ -151,18 +151,21 @@ const SlotsMediaList &SlotsMediaListFiles::List(const QString &path)
 {
     static const SlotsMediaList none;
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    // What was read before counts only while the file is still one the program may read.
+    if (path.isEmpty() || !info.isFile() || !ReachableForReading(path)) {
+        files_.remove(path);
         return none;
+    }
     Entry &entry = files_[path];
     if (entry.Size != info.size() || entry.Modified != info.lastModified()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        const OwnFileContent content = ReadOwnFile(path);
+        if (!content.Data) {
             files_.remove(path);
             return none;
         }
         entry.Size = info.size();
         entry.Modified = info.lastModified();
-        entry.List = SlotsMediaList(file.readAll());
+        entry.List = SlotsMediaList(*content.Data);
     }
     return entry.List;
 }

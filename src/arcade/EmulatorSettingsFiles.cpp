@@ -5,16 +5,29 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "catalogue/ListFileText.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 QString SettingsFileErrorLine(const QString &path)
 {
     if (IsReadOnlyFileW(path))
         return QStringLiteral("    \"%1\" is read-only and was left as it was.").arg(QDir::toNativeSeparators(path));
     return QStringLiteral("    \"%1\" could not be written.").arg(QDir::toNativeSeparators(path));
+}
+
+std::optional<QByteArray> ReadSettingsFile(const QString &path, SettingsSaveResult *result)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    OwnFileContent content = ReadOwnFile(path);
+    if (!content.Data && content.Error != ENOENT && result)
+        result->errors << QStringLiteral("    ") + content.ErrorText;
+    return std::move(content.Data);
 }
 
 SettingsSaveResult WriteSettingsFile(const QString &path, const QByteArray &bytes)

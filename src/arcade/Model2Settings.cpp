@@ -77,9 +77,11 @@ QString Model2IniLine(const QString &oldLine, const QString &key, const QString 
 
 bool LoadModel2Settings(const QString &path, Model2SettingsState &state)
 {
-    MameOptionFile file;
-    if (!file.Load(path))
+    const std::optional<QByteArray> bytes = ReadSettingsFile(path);
+    if (!bytes)
         return false;
+    MameOptionFile file;
+    file.LoadFromBytes(*bytes);
     state.folders.clear();
     const int header = FindRomDirsLine(file);
     if (header >= 0) {
@@ -120,9 +122,13 @@ bool LoadModel2Settings(const QString &path, Model2SettingsState &state)
 SettingsSaveResult SaveModel2Settings(const QString &path, const Model2SettingsState &state)
 {
     SettingsSaveResult result;
+    // The emulator's own file is never created here; one that is there but may not be read is
+    // said.
+    const std::optional<QByteArray> bytes = ReadSettingsFile(path, &result);
+    if (!bytes)
+        return result;
     MameOptionFile file;
-    if (!file.Load(path))
-        return result;   // the emulator's own file is never created here
+    file.LoadFromBytes(*bytes);
     const int header = FindRomDirsLine(file);
     if (header < 0) {
         result.errors << QStringLiteral("    \"%1\" has no [RomDirs] section: the ROM folders were not saved.")

@@ -4,12 +4,12 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 #include "core/MameOptionFile.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -75,8 +75,9 @@ RunExtraDefaults ReadRunExtraDefaults(const QStringList &files)
     RunExtraDefaults d;
     bool main = true;
     for (const QString &file : files) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
+        // MAME's own option files: read as any file, never waited on.
+        RegularFile f(file);
+        if (!OpenRegularFile(f, QIODevice::ReadOnly)) {
             main = false;
             continue;
         }
@@ -481,10 +482,12 @@ RunExtraResult BuildExtraRunParameters(const RunExtraChoice &c)
 MemoryCardSupport ReadMemoryCardSupport(const QString &supportFile, const QString &section)
 {
     MemoryCardSupport support;
-    QFile f(supportFile);
-    if (section.isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (section.isEmpty() || supportFile.isEmpty())
         return support;
-    const QStringList lines = SplitTextLines(DecodeText(f.readAll()));
+    const OwnFileContent content = ReadOwnFile(supportFile);
+    if (!content.Data)
+        return support;
+    const QStringList lines = SplitTextLines(DecodeText(*content.Data));
     const QString header = QLatin1Char('[') + section + QLatin1Char(']');
     int i = 0;
     while (i < lines.size() && lines[i].trimmed().compare(header, Qt::CaseInsensitive) != 0)

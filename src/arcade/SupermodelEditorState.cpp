@@ -180,8 +180,7 @@ QString SupermodelConfigFile(const QString &exePath)
 
 bool LoadSupermodelNetworkSettings(const QString &emulatorConfigFile, SupermodelNetworkSettings &network)
 {
-    const std::optional<QByteArray> bytes = QFileInfo(emulatorConfigFile).isFile() ? LoadStreamFromFileW(emulatorConfigFile)
-                                                                                  : std::nullopt;
+    const std::optional<QByteArray> bytes = ReadSettingsFile(emulatorConfigFile);
     if (!bytes)
         return false;
     const QStringList lines = SplitTextLines(DecodeText(*bytes));

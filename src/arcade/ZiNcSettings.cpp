@@ -190,7 +190,7 @@ void ApplyZiNcArguments(const QString &text, ZiNcSettingsState &s)
 
 bool LoadZiNcArgumentFile(const QString &path, ZiNcSettingsState &state)
 {
-    const std::optional<QByteArray> bytes = QFileInfo(path).isFile() ? LoadStreamFromFileW(path) : std::nullopt;
+    const std::optional<QByteArray> bytes = ReadSettingsFile(path);
     if (!bytes) {
         DefaultPluginNames(state);
         return false;
@@ -235,7 +235,7 @@ QString FormatRendererCfgLine(const QString &key, const QString &value, const QS
 
 bool LoadZiNcRendererConfig(const QString &path, ZiNcSettingsState &state)
 {
-    const std::optional<QByteArray> bytes = QFileInfo(path).isFile() ? LoadStreamFromFileW(path) : std::nullopt;
+    const std::optional<QByteArray> bytes = ReadSettingsFile(path);
     if (!bytes || bytes->isEmpty())
         return false;
     QString x, y;
@@ -265,8 +265,15 @@ bool LoadZiNcRendererConfig(const QString &path, ZiNcSettingsState &state)
 
 SettingsSaveResult SaveZiNcRendererConfig(const QString &path, const ZiNcSettingsState &state)
 {
+    SettingsSaveResult unread;
+    const std::optional<QByteArray> bytes = ReadSettingsFile(path, &unread);
+    // A file there that may not be read is not replaced by one made from nothing.
+    if (!unread.Ok())
+        return unread;
     MameOptionFile file;
-    const bool existing = file.Load(path) && file.LineCount() > 0;
+    if (bytes)
+        file.LoadFromBytes(*bytes);
+    const bool existing = bytes && file.LineCount() > 0;
     if (!existing) {
         file.LoadFromBytes(QByteArray());
         file.AppendLine("; renderer settings");

@@ -6,6 +6,7 @@
 #include "core/FileServices.h"
 #include "core/uCommonCustom.h"
 #include "platform/PlatformServices.h"
+#include "platform/RegularFiles.h"
 #include "platform/UserInputDuringWaits.h"
 
 #include <QDir>
@@ -73,8 +74,8 @@ bool ReadDesktopEntry(const QString &desktopId, const QStringList &dataFolders, 
         if (desktopId.contains(QLatin1Char('-')))
             candidates << QDir(folder).filePath(QStringLiteral("applications/") + QString(desktopId).replace(QLatin1Char('-'), QLatin1Char('/')));
         for (const QString &path : candidates) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
+            RegularFile file(path);
+            if (!OpenRegularFile(file, QIODevice::ReadOnly))
                 continue;
             DesktopEntry e;
             e.FileName = path;

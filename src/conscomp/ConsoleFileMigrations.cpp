@@ -4,11 +4,10 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
+#include "core/LinkRuleOperations.h"
 #include "catalogue/GameExtraData.h"
 #include "catalogue/PlayedGames.h"
 #include "core/uCommonCustom.h"
-
-#include <QFile>
 
 #include <functional>
 #include <vector>
@@ -89,11 +88,11 @@ void MigrateFile(const QString &path, TextMigration migrate, ConsoleMigrationRep
 {
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.exists() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
+    // Read as the program reads its own files: one another user put there is left alone.
+    const OwnFileContent content = ReadOwnFile(path);
+    if (!content.Data || content.Data->isEmpty())
         return;
-    QByteArray text = file.readAll();
-    file.close();
+    QByteArray text = *content.Data;
     if (!migrate(text))
         return;
     // A new file replaces the old one by rename: list files may be mapped by a running load.

@@ -5,6 +5,7 @@
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "core/uCommonCustom.h"
 #include "conscomp/ConsoleGameFileSearch.h"
 #include "conscomp/ConsoleListCreation.h"
@@ -165,9 +166,10 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
         return result;
     };
 
-    // Without the parameters file nothing can be started.
+    // Without the parameters file nothing can be started; another user's file where others may
+    // write counts as none.
     const QFileInfo params(userFile);
-    if (!params.isFile() || params.size() == 0) {
+    if (!params.isFile() || params.size() == 0 || !ReachableForReading(userFile)) {
         LaunchMessage m(game, emulator, mountMode);
         m.Text(QStringLiteral("\r\n    File "));
         m.Highlight(userFile);
@@ -344,7 +346,9 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
             }
             ApplyAtariCartridgeOptions(command.Arguments, exe, gamePath, request.fileSize, floppy);
         }
-        if (!configFile.isEmpty() && IsExistingFile(configFile)) {
+        // The game's own configuration is handed to the emulator only when it is one the program
+        // may read itself.
+        if (!configFile.isEmpty() && IsExistingFile(configFile) && ReachableForReading(configFile)) {
             if (system == 44)
                 command.Arguments = QStringList{configFile};
             else

@@ -4,10 +4,13 @@
 #include "core/DataPaths.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
+#include "core/FileStreams.h"
+#include "core/LinkRuleOperations.h"
 #include "core/WriterTemporaryFiles.h"
 #include "core/uCommonCustom.h"
 #include "conscomp/SystemSettings.h"
 #include "platform/ChildProcesses.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,18 +24,28 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 bool StartsWithCart(const QByteArray &head) { return head.size() >= 4 && head.left(4).toUpper() == "CART"; }
 
 bool ArchiveMemberHasCartHeader(const QString &path)
 {
+    // The archive is opened as any file the program reads, then handed over.
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return false;
     archive *a = archive_read_new();
     archive_read_support_format_zip(a);
     archive_read_support_format_7zip(a);
     archive_read_support_filter_all(a);
     bool result = false;
-    if (archive_read_open_filename(a, QFile::encodeName(path).constData(), 16384) == ARCHIVE_OK) {
+    if (archive_read_open_fd(a, fd, 16384) == ARCHIVE_OK) {
         archive_entry *entry = nullptr;
         while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
             if (archive_entry_filetype(entry) == AE_IFDIR)
@@ -55,6 +68,7 @@ bool ArchiveMemberHasCartHeader(const QString &path)
         }
     }
     archive_read_free(a);
+    ::close(fd);
     return result;
 }
 
@@ -194,11 +208,12 @@ bool ReadJournal(const QString &journalFile, const QString &settingsFile, Prepar
         *problem = why;
         return false;
     };
-    QFile file(journalFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("it cannot be read: ") + file.errorString());
+    // The journal is one of the program's own files: another user's, or a pipe, is never read.
+    const OwnFileContent content = ReadOwnFile(journalFile);
+    if (!content.Data)
+        return refuse(QStringLiteral("it cannot be read: ") + content.ErrorText);
     QJsonParseError parsed{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parsed);
+    const QJsonDocument document = QJsonDocument::fromJson(*content.Data, &parsed);
     if (parsed.error != QJsonParseError::NoError || !document.isObject())
         return refuse(QStringLiteral("it is not a journal of this program"));
     const QJsonObject journal = document.object();
@@ -334,6 +349,23 @@ QString ReadOnlyRefused()
     return QStringLiteral("the file is read-only (its owner has no write permission), so it is left as it is.");
 }
 
+// Why the emulator's file cannot be prepared for a run: "not found", or what keeps the program from
+// reading or writing it; empty when it can be.
+QString PreparedFileProblem(const QString &file)
+{
+    struct stat st;
+    if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return QStringLiteral("not found");
+    // Another user's link or file is named as such, whatever it leads to.
+    if (const QString refused = LinkRuleRefusal(file); !refused.isEmpty())
+        return refused;
+    if (const int code = NotRegularFileError(st.st_mode); code != 0)
+        return SysErrorMessageW(code);
+    if (IsReadOnlyFileW(file))
+        return ReadOnlyRefused();
+    return {};
+}
+
 } // namespace
 
 bool IsWinViceExe(const QString &p) { return IsExecutableNamed(p, {"x64", "x64sc", "x128", "x64dtv"}); }
@@ -374,8 +406,8 @@ bool HasCartHeader(const QString &gamePath)
     const QString ext = info.suffix().toLower();
     if (ext == QLatin1String("zip") || ext == QLatin1String("7z"))
         return ArchiveMemberHasCartHeader(gamePath);
-    QFile file(gamePath);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile file(gamePath);
+    if (!OpenRegularFile(file, QIODevice::ReadOnly))
         return false;
     return StartsWithCart(file.read(4));
 }
@@ -434,15 +466,20 @@ QString GameConfigFile(const QString &configFolder, int system, int mediaKind, c
     return AppendBackslash(configFolder) + SystemDisplayName(system) + QLatin1Char('/') + RemoveFileExtW(name) + ext;
 }
 
-bool SettingsFileLines::Load(const QString &fileName)
+bool SettingsFileLines::Load(const QString &fileName, QString *error)
 {
     fileName_ = fileName;
     lines_.clear();
     changed_ = false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // The emulator's file is read as the program's own files are.
+    const OwnFileContent content = ReadOwnFile(fileName);
+    loadError_ = content.Error;
+    if (!content.Data) {
+        if (error)
+            *error = content.Error == ENOENT ? QStringLiteral("not found") : content.ErrorText;
         return false;
-    const QByteArray data = file.readAll();
+    }
+    const QByteArray &data = *content.Data;
     eol_ = data.contains("\r\n") || !data.contains('\n') ? QByteArray("\r\n") : QByteArray("\n");
     qsizetype start = 0;
     while (start < data.size()) {
@@ -593,19 +630,9 @@ bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, 
 {
     SettingsFileLines file;
     const QString settingsFile = WinApeSettingsFile(emulatorPath);
-    if (!QFileInfo(settingsFile).isFile()) {
+    if (const QString problem = PreparedFileProblem(settingsFile); !problem.isEmpty()) {
         if (error)
-            *error = QStringLiteral("not found");
-        return false;
-    }
-    if (IsReadOnlyFileW(settingsFile)) {
-        if (error)
-            *error = ReadOnlyRefused();
-        return false;
-    }
-    if (const QString refused = LinkRuleRefusal(settingsFile); !refused.isEmpty()) {
-        if (error)
-            *error = refused;
+            *error = problem;
         return false;
     }
     for (const QString &value : {cartridge, tape, drive0, drive1})
@@ -614,13 +641,8 @@ bool WriteWinApeSettings(const QString &emulatorPath, const QString &cartridge, 
                 *error = LineBreakRefused(value);
             return false;
         }
-    if (!FinishPendingRestore(settingsFile, error))
+    if (!FinishPendingRestore(settingsFile, error) || !file.Load(settingsFile, error))
         return false;
-    if (!file.Load(settingsFile)) {
-        if (error)
-            *error = QStringLiteral("not found");
-        return false;
-    }
     before = {};
     before.FileName = file.FileName();
     const QByteArray lastLine = LastLineOf(file);
@@ -647,10 +669,17 @@ bool RestorePreparedEntries(const PreparedEntries &before, QString *error)
         return true;
     const QString journal = RestoreJournalFile(before.FileName);
     SettingsFileLines file;
-    if (!file.Load(before.FileName)) {
-        // The emulator removed its own file: nothing to put back.
-        RemoveFileUnderLinkRule(journal);
-        return true;
+    QString unread;
+    if (!file.Load(before.FileName, &unread)) {
+        // The emulator removed its own file: nothing to put back. Anything else that keeps the file
+        // from being read keeps the journal for a later restore.
+        if (file.LoadError() == ENOENT) {
+            RemoveFileUnderLinkRule(journal);
+            return true;
+        }
+        if (error)
+            *error = unread;
+        return false;
     }
     if (IsReadOnlyFileW(before.FileName)) {
         if (error)
@@ -801,9 +830,11 @@ QStringList FinishPendingRestores(const ConsoleSystemSettings &settings)
 
 QString AppleIIgsConfigFile(const QString &emulatorPath)
 {
+    // Whatever stands at the name is the emulator's file: what keeps it from being prepared (a pipe
+    // in its place) is said rather than passed by.
     const QDir dir = QFileInfo(emulatorPath).dir();
     for (const char *name : {"config.kegs", "config.txt"})
-        if (QFileInfo(dir.filePath(QLatin1String(name))).isFile())
+        if (QFileInfo::exists(dir.filePath(QLatin1String(name))))
             return dir.filePath(QLatin1String(name));
     return {};
 }
@@ -821,19 +852,9 @@ int FindAppleIIgsDriveLine(const SettingsFileLines &file, int drive)
 bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, PreparedEntries &before, QString *error)
 {
     SettingsFileLines file;
-    if (configFile.isEmpty() || !QFileInfo(configFile).isFile()) {
+    if (const QString problem = PreparedFileProblem(configFile); !problem.isEmpty()) {
         if (error)
-            *error = QStringLiteral("not found");
-        return false;
-    }
-    if (IsReadOnlyFileW(configFile)) {
-        if (error)
-            *error = ReadOnlyRefused();
-        return false;
-    }
-    if (const QString refused = LinkRuleRefusal(configFile); !refused.isEmpty()) {
-        if (error)
-            *error = refused;
+            *error = problem;
         return false;
     }
     for (const QString &disk : disks.mid(0, 11))
@@ -842,13 +863,8 @@ bool WriteAppleIIgsConfig(const QString &configFile, const QStringList &disks, P
                 *error = LineBreakRefused(disk);
             return false;
         }
-    if (!FinishPendingRestore(configFile, error))
+    if (!FinishPendingRestore(configFile, error) || !file.Load(configFile, error))
         return false;
-    if (!file.Load(configFile)) {
-        if (error)
-            *error = QStringLiteral("not found");
-        return false;
-    }
     before = {};
     before.FileName = configFile;
     const QByteArray lastLine = LastLineOf(file);

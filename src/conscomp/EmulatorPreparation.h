@@ -57,7 +57,12 @@ QString GameConfigFile(const QString &configFolder, int system, int mediaKind, c
 // One line-oriented settings file edited in place. Lines keep their own line ends.
 class SettingsFileLines {
 public:
-    bool Load(const QString &fileName);
+    // Read as the program reads its own files (another user's file where others may write, a
+    // pipe or a device is not read); false with the reason in *error ("not found" when it is not
+    // there).
+    bool Load(const QString &fileName, QString *error = nullptr);
+    // The error number of the last Load: 0, ENOENT when the file is not there, or another.
+    int LoadError() const { return loadError_; }
     bool Save(QString *error) const;   // atomically; only when something changed
     const QString &FileName() const { return fileName_; }
     QByteArray Text() const;
@@ -83,6 +88,7 @@ private:
     QList<QByteArray> lines_;   // each with its own line end, the last one possibly without
     QByteArray eol_ = "\r\n";
     bool changed_ = false;
+    int loadError_ = 0;
 };
 
 // The lines of a file as they were before a preparation changed them: per changed entry, its

@@ -3,24 +3,34 @@
 #include "catalogue/GameExtraData.h"
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <map>
 
+#include <cerrno>
+
 namespace {
 
-QStringList ReadLines(const QString &path)
+// The file's non-blank lines; none when it is not there. *error (when given) takes the error
+// number when it is there but cannot be read: another user's file where others may write, a pipe.
+QStringList ReadExtraDataLines(const QString &path, int *error = nullptr)
 {
-    QFile file(path);
     QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
+    if (error)
+        *error = 0;
+    if (path.isEmpty())
         return lines;
-    for (const QByteArray &raw : file.readAll().split('\n')) {
+    const OwnFileContent content = ReadOwnFile(path);
+    if (error)
+        *error = content.Data || content.Error == ENOENT ? 0 : content.Error;
+    if (!content.Data)
+        return lines;
+    for (const QByteArray &raw : content.Data->split('\n')) {
         QByteArray line = raw;
         if (line.endsWith('\r'))
             line.chop(1);
@@ -53,7 +63,7 @@ void LoadEditorExtraData(std::vector<EditorGame> &games, const ExtraDataFileFor 
         auto it = bySystem.find(g.System);
         if (it == bySystem.end()) {
             QHash<QString, QString> index;
-            for (const QString &line : ReadLines(fileFor(g.System))) {
+            for (const QString &line : ReadExtraDataLines(fileFor(g.System))) {
                 const QString key = LineKey(line);
                 if (!index.contains(key))
                     index.insert(key, line);
@@ -88,7 +98,15 @@ bool SaveEditorExtraData(const std::vector<EditorGame> &games, const ExtraDataFi
         for (const EditorGame *g : list)
             held.insert(GameKey(*g));
         QStringList lines;
-        const QStringList old = ReadLines(path);
+        // A file that is there but was not read is not rewritten without the lines it holds.
+        int unread = 0;
+        const QStringList old = ReadExtraDataLines(path, &unread);
+        if (unread != 0) {
+            ok = false;
+            if (failed)
+                *failed << path;
+            continue;
+        }
         for (const QString &line : old)
             if (!held.contains(LineKey(line)))
                 lines << line;

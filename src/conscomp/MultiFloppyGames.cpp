@@ -3,9 +3,9 @@
 #include "conscomp/EmulatorPreparation.h"
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 QList<MessageRun> UnsupportedMultiDiskEmulatorText(int system, const QString &emulatorTitle, const QString &emulatorPath)
@@ -185,11 +185,11 @@ QByteArray FlipListText(const QStringList &disks)
 
 QStringList ReadFlipList(const QString &fileName)
 {
-    QFile file(fileName);
     QStringList disks;
-    if (!file.open(QIODevice::ReadOnly))
+    const OwnFileContent content = ReadOwnFile(fileName);
+    if (!content.Data)
         return disks;
-    for (const QByteArray &raw : file.readAll().split('\n')) {
+    for (const QByteArray &raw : content.Data->split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith('#') || line.toUpper().startsWith("UNIT "))
             continue;

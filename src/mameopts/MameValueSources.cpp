@@ -4,6 +4,7 @@
 #include "core/MameIniPath.h"
 
 #include "platform/NaturalCompare.h"
+#include "platform/RegularFiles.h"
 
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
@@ -15,7 +16,6 @@
 #include "core/MameOptionFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
@@ -163,8 +163,9 @@ void ScanLuaPlugins(MameOptionsState &state)
         return;
     state.Plugins.clear();
     for (const QString &sub : SubFolders(folder)) {
-        QFile json(folder + sub + QStringLiteral("/plugin.json"));
-        if (!json.open(QIODevice::ReadOnly))
+        // MAME's own files: read as any file, never waited on.
+        RegularFile json(folder + sub + QStringLiteral("/plugin.json"));
+        if (!OpenRegularFile(json, QIODevice::ReadOnly))
             continue;
         MamePluginRow row;
         QByteArray description;
@@ -312,8 +313,8 @@ void ScanBgfxChains(MameOptionsState &state)
     for (const QFileInfo &info : files) {
         if (info.suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) != 0)
             continue;
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly))
+        RegularFile file(info.filePath());
+        if (!OpenRegularFile(file, QIODevice::ReadOnly))
             continue;
         QByteArray name;
         QString author;

@@ -276,8 +276,10 @@ TEST_F(ArcadeLauncherTest, ArmingAndChecks)
 struct SoftwareListHost : FakeHost {
     QMap<QString, int> availability;   // machine -> 0 available, 2 not available
     QString chooserAnswer;
+    QString panelMachine;
     int chooserCalls = 0;
     bool listExists = true;
+    QString SidePanelMachine() override { return panelMachine; }
     QString MachineTitle(int, const QString &machine, int *a) override
     {
         if (a)
@@ -318,6 +320,7 @@ TEST_F(ArcadeLauncherTest, SoftwareListGameTellsWhyItCannotRun)
         bool yesNo;
         int chooserCalls;
         QString ranMachine;          // empty: nothing ran
+        bool fromPanel = false;      // the machine is the one chosen in the machines side panel
     };
     const Case cases[] = {
         {"the only machine is not available", {{"quizwizc", 2}}, true, {}, "",
@@ -326,13 +329,24 @@ TEST_F(ArcadeLauncherTest, SoftwareListGameTellsWhyItCannotRun)
          "2 machines run this software list, 1 of them is available. Would you like to choose another machine now?", true, 1, "quizwizp"},
         {"the chooser is cancelled", {{"quizwizc", 2}, {"quizwizp", 0}}, true, {6}, "", "Not Available", true, 1, ""},
         {"the offer is declined", {{"quizwizc", 2}, {"quizwizp", 0}}, true, {7}, "quizwizp", "Not Available", true, 0, ""},
+        // No choice is offered that cannot succeed: the user learns what would let the game run.
+        {"none of the machines is available", {{"quizwizc", 2}, {"quizwizp", 2}, {"quizwizb", 2}}, true, {6}, "quizwizp",
+         "None of the 3 machines that run this software list is available. Add the ROMs of one of them to a ROMs folder "
+         "and scan the games again to run the game.",
+         false, 0, ""},
         {"an available machine runs", {{"quizwizc", 0}}, true, {}, "", "", false, 0, "quizwizc"},
         {"the list's files are missing", {{"quizwizc", 0}}, false, {}, "",
          "The games list of the software list Quiz Wiz cartridges [quizwiz] is missing or incomplete.", false, 0, ""},
+        {"the side panel's machine, another one available", {{"quizwizc", 2}, {"quizwizp", 0}}, true, {}, "",
+         "The machine is the one chosen in the machines side panel: choose another machine there.", false, 0, "", true},
+        {"the side panel's machine, none available", {{"quizwizc", 2}, {"quizwizp", 2}}, true, {}, "",
+         "None of the 2 machines that run this software list is available.", false, 0, "", true},
     };
     for (const Case &c : cases) {
         SoftwareListHost host;
         host.stored = "quizwizc";
+        if (c.fromPanel)
+            host.panelMachine = "quizwizc";
         host.availability = c.machines;
         host.listExists = c.listExists;
         host.answers = c.answers;
@@ -345,6 +359,9 @@ TEST_F(ArcadeLauncherTest, SoftwareListGameTellsWhyItCannotRun)
             EXPECT_TRUE(host.messages[0].PlainText().contains(c.messageHas)) << c.what << ": " << host.messages[0].PlainText().toStdString();
             EXPECT_EQ(host.messages[0].yesNo, c.yesNo) << c.what;
             EXPECT_EQ(host.messages[0].iconKind, 1) << c.what;
+            if (!c.yesNo) {
+                EXPECT_FALSE(host.messages[0].PlainText().contains("Would you like")) << c.what << ": a box with one button asks nothing";
+            }
         }
         EXPECT_EQ(host.chooserCalls, c.chooserCalls) << c.what;
         if (c.ranMachine.isEmpty()) {

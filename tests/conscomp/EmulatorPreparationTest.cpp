@@ -25,12 +25,15 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 
 #include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -659,6 +662,105 @@ TEST(EmulatorPreparation, AnotherUsersLinkIsNeverPrepared)
             }
             EXPECT_TRUE(RestorePreparedEntries(before, &error)) << error.toStdString();
             EXPECT_EQ(ReadFile(link.isEmpty() ? file : roots), c.original) << "prepared and put back";
+        }
+    }
+}
+
+// In that shared folder another user's file in the place of the settings file or of its journal,
+// and a named pipe there (anyone's), are neither read nor written: the preparation refuses at once
+// and says why, the start's restores pass them by without waiting, and nothing is put back from a
+// journal that was not read. A settings file that was not read gives no value of its own either.
+TEST(EmulatorPreparation, AnotherUsersFileOrAPipeIsNeverPrepared)
+{
+    const bool root = geteuid() == 0;
+    const struct {
+        const char *what;
+        bool journal;   // in the place of the journal, else of the settings file
+        bool pipe;      // a named pipe, else another user's file
+        const char *reason;
+    } rows[] = {
+        {"another user's file as the settings file", false, false, "another user's file"},
+        {"another user's file as its journal", true, false, "another user's file"},
+        {"a named pipe as the settings file", false, true, "named pipe"},
+        {"a named pipe as its journal", true, true, "named pipe"},
+    };
+    for (const PreparedFileCase &c : PreparedFileCases()) {
+        for (const auto &r : rows) {
+            if (!r.pipe && !root)
+                continue;   // another user's files need root
+            SCOPED_TRACE(std::string(c.what) + ": " + r.what);
+            QTemporaryDir dir;
+            const QString emulators = dir.filePath("emulator");
+            QDir().mkpath(emulators);
+            ASSERT_EQ(::chmod(QFile::encodeName(emulators).constData(), 0777), 0);
+            const QString emulator = emulators + '/' + c.emulatorName;
+            const QString file = emulators + '/' + c.fileName;
+            const QString target = r.journal ? RestoreJournalFile(file) : file;
+            WriteFile(emulator, "");
+            WriteFile(file, c.original);
+            if (r.journal && !r.pipe) {
+                // A journal that would put the user's lines back, had the program written it.
+                PreparedEntries killed;
+                ASSERT_TRUE(c.prepare(emulator, file, "/games/first.cpr", killed));
+            } else if (!r.journal) {
+                QFile::remove(file);
+            }
+            if (r.pipe)
+                ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0666), 0);
+            else if (!r.journal)
+                WriteFile(target, c.original);
+            if (!r.pipe) {
+                ASSERT_EQ(::lchown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+            }
+            const QByteArray fileBefore = r.journal ? ReadFile(file) : QByteArray();
+
+            // Each step on a thread of its own: one that waits on the pipe is a failure, not a hang.
+            const auto withinAMinute = [&target](const std::function<void()> &step) {
+                auto done = std::async(std::launch::async, step);
+                if (done.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
+                    ::close(::open(QFile::encodeName(target).constData(), O_WRONLY));
+                    done.get();
+                    return false;
+                }
+                done.get();
+                return true;
+            };
+            PreparedEntries before;
+            QString error;
+            bool prepared = true;
+            ASSERT_TRUE(withinAMinute([&] {
+                prepared = c.system == 59 ? WriteWinApeSettings(emulator, "/games/a.cpr", "", "", "", before, &error)
+                                          : WriteAppleIIgsConfig(file, {"/games/a.po"}, before, &error);
+            })) << "the preparation waits on the pipe";
+            EXPECT_FALSE(prepared);
+            EXPECT_TRUE(error.contains(r.reason)) << error.toStdString();
+            if (r.journal) {
+                EXPECT_EQ(ReadFile(file), fileBefore) << "nothing is put back from a journal that was not read";
+            }
+            if (c.system == 59) {
+                QString cartridge;
+                ASSERT_TRUE(withinAMinute([&] { cartridge = ReadWinApeCartridge(emulator); }));
+                if (!r.journal) {
+                    EXPECT_EQ(cartridge, "CPC_PLUS.CPR") << "a file not read holds no cartridge";
+                }
+            }
+
+            ConsoleSystemSettings settings;
+            ResetSystemSettings(settings);
+            settings.Emulators[size_t(c.system)].Path[1] = emulator;
+            QStringList failed;
+            ASSERT_TRUE(withinAMinute([&] { failed = FinishPendingRestores(settings); })) << "the start waits on the pipe";
+            if (r.journal) {
+                ASSERT_EQ(failed.size(), 1);
+                EXPECT_TRUE(failed[0].contains(r.reason)) << failed[0].toStdString();
+                PendingRestoreWatch watch;
+                watch.WatchRunsOf(PreparedSettingsFiles(settings));
+                EXPECT_EQ(ReadFile(file), fileBefore) << "still nothing put back";
+            } else {
+                EXPECT_TRUE(failed.isEmpty()) << failed.join(", ").toStdString();
+            }
+            EXPECT_FALSE(QFileInfo(target).isSymLink());
+            EXPECT_TRUE(QFileInfo::exists(target)) << "what stands there is left alone";
         }
     }
 }
