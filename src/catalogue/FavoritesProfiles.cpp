@@ -4,8 +4,10 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
+#include "catalogue/OwnFileReads.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,10 +116,12 @@ bool FavoritesFile::Load(const QString &path, bool titled)
     lines_.clear();
     skipped_ = 0;
     badCopy_.clear();
-    QFile file(path);
-    exists_ = file.open(QIODevice::ReadOnly);
+    const OwnFileContent read = path.isEmpty() ? OwnFileContent{std::nullopt, ENOENT, {}} : ReadOwnFile(path);
+    loadError_ = read.Error;
+    loadErrorText_ = read.ErrorText;
+    exists_ = read.Data.has_value();
     if (exists_) {
-        const QByteArray data = file.readAll();
+        const QByteArray &data = *read.Data;
         LineSplitter splitter(QByteArrayView(data).sliced(data.startsWith(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0));
         QByteArrayView line;
         while (splitter.Next(line)) {
@@ -204,6 +208,12 @@ void FavoritesFile::ClearGames()
 
 bool FavoritesFile::Save(QString *error)
 {
+    // A file that is there but was not read is never replaced by the lines added since.
+    if (loadError_ != 0 && loadError_ != ENOENT) {
+        if (error)
+            *error = loadErrorText_;
+        return false;
+    }
     if (skipped_ > 0 && badCopy_.isEmpty() && QFileInfo::exists(path_)) {
         // The damaged original is kept as it was before the lines read from it replace it.
         const QString bad = path_ + QStringLiteral(".bad");
@@ -217,6 +227,7 @@ bool FavoritesFile::Save(QString *error)
     if (!WriteLines(path_, lines_, error))
         return false;
     exists_ = true;
+    loadError_ = 0;
     return true;
 }
 
@@ -231,7 +242,7 @@ QString GetFavoritesProfileTitle(const QString &folder, const QString &fileName)
 
 QStringList ListFavoritesProfiles(const QString &folder)
 {
-    QStringList names = QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Readable, QDir::Name);
+    QStringList names = OwnFolderEntries(folder, {QStringLiteral("*.txt")}, QDir::Files | QDir::Readable, QDir::Name);
     names.removeDuplicates();
     return names;
 }
@@ -355,8 +366,8 @@ ProfileConversion ConvertFavoritesProfiles(const QString &arcadeFolder, const QS
                                            const QString &favoritesFolder)
 {
     ProfileConversion result;
-    const QStringList arcade = QDir(arcadeFolder).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
-    const QStringList console = QDir(consoleFolder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    const QStringList arcade = OwnFolderEntries(arcadeFolder, {QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    const QStringList console = OwnFolderEntries(consoleFolder, {QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
     if (arcade.isEmpty() && console.isEmpty()) {
         result.NothingFound = true;
         return result;

@@ -28,7 +28,9 @@ void FavoriteEntryKey(const GameRecord &game, QString &key);
 class FavoritesFile {
 public:
     // titled: a profile other than the default one (the special list and "favorites.txt" have
-    // no title line). False when the file is missing or unreadable (the list is then empty).
+    // no title line). False when the file is missing or unreadable (the list is then empty). It
+    // is read as the program's own file (ReadOwnFile): another user's file where others may write,
+    // or a named pipe, is not read, and Save() then leaves it as it is.
     bool Load(const QString &path, bool titled);
     const QString &Path() const { return path_; }
     bool Exists() const { return exists_; }
@@ -65,6 +67,8 @@ private:
     int skipped_ = 0;
     bool titled_ = false;
     bool exists_ = false;
+    int loadError_ = 0;   // of the last Load: 0, ENOENT, or why a file that is there was not read
+    QString loadErrorText_;
     QString badCopy_;
 };
 
@@ -72,7 +76,8 @@ private:
 // value, else the file name without extension.
 QString GetFavoritesProfileTitle(const QString &folder, const QString &fileName);
 
-// The ".txt" files of the favorites folder, sorted, without duplicates.
+// The ".txt" files of the favorites folder, sorted, without duplicates (and without what another
+// user put there where others may write).
 QStringList ListFavoritesProfiles(const QString &folder);
 
 // Inserts "favorite_title=" + the file name without extension as the first line of a titled
