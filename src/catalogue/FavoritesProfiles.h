@@ -77,8 +77,12 @@ private:
 QString GetFavoritesProfileTitle(const QString &folder, const QString &fileName);
 
 // The ".txt" files of the favorites folder, sorted, without duplicates (and without what another
-// user put there where others may write).
+// user put there where others may write); a rename a kill cut short is settled first.
 QStringList ListFavoritesProfiles(const QString &folder);
+// Undoes each profile rename a kill cut short (RenameProfileFile), so that the profile is listed
+// again, once, under its old name: the rename had not ended, and the old name is the one the
+// settings still hold. A rename that had ended left nothing to settle.
+void SettleCutProfileRenames(const QString &folder);
 
 // Inserts "favorite_title=" + the file name without extension as the first line of a titled
 // profile that has none; true when the file was repaired.
@@ -97,7 +101,7 @@ QString ProfileFileNameFor(const QString &typed);
 // no listed one equals it without regard to case.
 bool IsProfileNameFree(const QStringList &listed, const QString &oldName, const QString &newName);
 // Renames a profile inside the folder; an existing file of the new name is never replaced,
-// except the profile itself (a change of case).
+// except the profile itself (a change of case). False when another running copy is renaming one.
 bool RenameProfileFile(const QString &folder, const QString &from, const QString &to);
 
 // Sets each game's favorite flag to whether the profile holds its line; every flag is cleared

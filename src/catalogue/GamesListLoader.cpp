@@ -8,6 +8,7 @@
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
 #include "catalogue/GamesListLines.h"
+#include "catalogue/FavoritesProfiles.h"
 #include "catalogue/NameKey.h"
 #include "catalogue/OwnFileReads.h"
 #include "catalogue/GameExtraData.h"
@@ -341,6 +342,8 @@ void AddTableJobs(LoadTables &t, const GamesListLoadOptions &options, std::vecto
     jobs.push_back([&t, &options, &keys = newKeys()] {
         TextInterner texts;
         if (!options.FavoritesFile.isEmpty()) {
+            // A rename of the profile that a kill cut short is undone before it is read.
+            SettleCutProfileRenames(QFileInfo(options.FavoritesFile).path());
             t.Favorites = LoadLineSet(options.FavoritesFile, keys);
             t.HasFavorites = !t.Favorites.isEmpty();
         }
