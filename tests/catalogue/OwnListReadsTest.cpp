@@ -150,6 +150,12 @@ TEST(OwnListReads, WhatAnotherUserPutThereIsNoListAndNothingWaitsOnAPipe)
              GiveToOtherUser(root + "arcade");
          },
          noArcade, "arcade", nullptr, nullptr},
+        {"another user's console folder",
+         [](const QString &root, const QString &) {
+             LetAnyoneWrite(root);
+             GiveTreeToOtherUser(root + "console_computer");
+         },
+         {6, 3, 3, 0, 1, 3}, "console_computer", mameWarning, nullptr},
         {"another user's games list in a games folder anyone may write to",
          [&fixture](const QString &root, const QString &) {
              PlantTheirFile(fixture + "arcade/games/mame.zv", root + "arcade/games/mame.zv");
@@ -233,6 +239,7 @@ TEST(OwnListReads, WhatAnotherUserPutThereIsNoListAndNothingWaitsOnAPipe)
         ASSERT_FALSE(told.isEmpty()) << "the user is told";
         for (const RefusedLinkWrite &refusal : told) {
             EXPECT_TRUE(refusal.Read) << refusal.File.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(refusal.File)) << "a file that is not there is not told: " << refusal.File.toStdString();
             EXPECT_TRUE(refusal.File.startsWith(refused)) << refusal.File.toStdString();
             EXPECT_TRUE(refusal.File == refused ? refusal.Reason.contains("another user")
                                                 : refusal.Reason.contains(QDir::toNativeSeparators(refused)))
