@@ -138,7 +138,7 @@ bool FavoritesFile::Load(const QString &path, bool titled)
     lines_.clear();
     skipped_ = 0;
     badCopy_.clear();
-    const OwnFileContent read = path.isEmpty() ? OwnFileContent{std::nullopt, ENOENT, {}} : ReadOwnFile(path);
+    const OwnFileContent read = ReadOwnFile(path);
     loadError_ = read.Error;
     loadErrorText_ = read.ErrorText;
     exists_ = read.Data.has_value();

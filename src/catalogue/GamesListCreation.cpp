@@ -132,7 +132,7 @@ QString OutputFailureText(ListOutputState state, const QString &reason)
 {
     switch (state) {
     case ListOutputState::Unreadable:
-        return u"File %1 could not be read: "_s + reason + u" The games list was not changed."_s;
+        return UnreadableListOutputText(reason);
     case ListOutputState::Missing:
         return u"File %1 was not found! Aborting..."_s;
     case ListOutputState::Empty:
@@ -608,6 +608,11 @@ static ListOutputState CheckListOutputText(const QString &fileName, ListOutputKi
         return last == ")" ? ListOutputState::Good : ListOutputState::Incomplete;
     const QByteArray root = RootElement(file);
     return !root.isEmpty() && last == "</" + root + '>' ? ListOutputState::Good : ListOutputState::Incomplete;
+}
+
+QString UnreadableListOutputText(const QString &reason)
+{
+    return u"File %1 could not be read: "_s + reason + u" The games list was not changed."_s;
 }
 
 ListOutputState CheckListOutput(const QString &fileName, ListOutputKind kind, FileOwner owner, QString *reason)

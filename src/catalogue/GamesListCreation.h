@@ -130,6 +130,8 @@ enum class ListOutputKind { Xml, ListInfo, Plain };
 // others may write) is Unreadable, and *reason (when given) says why.
 ListOutputState CheckListOutput(const QString &file, ListOutputKind kind, FileOwner owner = FileOwner::Program,
                                 QString *reason = nullptr);
+// What the message box says of an Unreadable output ("%1" stands for the file).
+QString UnreadableListOutputText(const QString &reason);
 
 // The arcade system's games list exists: its ".zv" is there and not empty, and so are its
 // ".zvrom" (except for Daphne) and ".zvstatus"; with a software-list name, in the system's

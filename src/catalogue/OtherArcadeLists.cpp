@@ -84,7 +84,7 @@ ListCreationMessage SourceProblem(ListOutputState state, const QString &caption,
 {
     QString text;
     switch (state) {
-    case ListOutputState::Unreadable: text = u"File %1 could not be read: "_s + reason + u" The games list was not changed."_s; break;
+    case ListOutputState::Unreadable: text = UnreadableListOutputText(reason); break;
     case ListOutputState::Missing: text = u"File %1 was not found! Aborting..."_s; break;
     case ListOutputState::Empty: text = u"File %1 is empty! Aborting..."_s; break;
     case ListOutputState::DiskFull: text = u"File %1 could not be written completely: the disk is full. The games list was not changed."_s; break;

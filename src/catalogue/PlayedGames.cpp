@@ -250,7 +250,7 @@ bool PlayedGamesFileEdit::Save() const
 bool ReadTextLines(const QString &path, QStringList &lines, int *error)
 {
     lines.clear();
-    const OwnFileContent read = path.isEmpty() ? OwnFileContent{std::nullopt, ENOENT, {}} : ReadOwnFile(path);
+    const OwnFileContent read = ReadOwnFile(path);
     if (error)
         *error = read.Error;
     if (!read.Data)

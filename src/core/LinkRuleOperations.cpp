@@ -313,6 +313,8 @@ bool MakeFoldersUnderLinkRule(const QString &folder)
 
 int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode)
 {
+    if (fileName.isEmpty())
+        return -ENOENT;   // as OpenRegularFile answers: no name is no file, never the current folder
     const QString named = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
     const bool read = (flags & O_ACCMODE) == O_RDONLY;
     const LinkRulePath path = ResolveUnderLinkRule(named);
