@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
 #include "platform/RegularFiles.h"
 
-#include <QFile>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
