@@ -4,8 +4,11 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
+#include "catalogue/OwnFileReads.h"
+#include "platform/SingleInstanceLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +18,8 @@
 
 #include <array>
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,6 +42,25 @@ bool HasControlBytes(QByteArrayView line)
 }
 
 QString BaseName(const QString &fileName) { return QFileInfo(fileName).completeBaseName(); }
+
+// A profile being renamed has its old file name with this ending; no listing of profiles shows it.
+const QString RenamingEnd = QStringLiteral(".rename");
+constexpr auto ProfileEntries = QDir::Files | QDir::Hidden | QDir::System;
+
+// The name of the profile that is the same file as `name` (a second name a link gave it), if any.
+QString OtherNameOfFile(const QString &dir, const QString &name)
+{
+    struct stat file;
+    if (::lstat(QFile::encodeName(dir + name).constData(), &file) != 0 || file.st_nlink < 2)
+        return {};
+    for (const QString &other : OwnFolderEntries(dir, {QStringLiteral("*.txt")}, ProfileEntries)) {
+        struct stat st;
+        if (other != name && ::lstat(QFile::encodeName(dir + other).constData(), &st) == 0 && st.st_dev == file.st_dev
+            && st.st_ino == file.st_ino)
+            return other;
+    }
+    return {};
+}
 
 bool WriteLines(const QString &path, const QStringList &lines, QString *error = nullptr)
 {
@@ -114,10 +138,12 @@ bool FavoritesFile::Load(const QString &path, bool titled)
     lines_.clear();
     skipped_ = 0;
     badCopy_.clear();
-    QFile file(path);
-    exists_ = file.open(QIODevice::ReadOnly);
+    const OwnFileContent read = ReadOwnFile(path);
+    loadError_ = read.Error;
+    loadErrorText_ = read.ErrorText;
+    exists_ = read.Data.has_value();
     if (exists_) {
-        const QByteArray data = file.readAll();
+        const QByteArray &data = *read.Data;
         LineSplitter splitter(QByteArrayView(data).sliced(data.startsWith(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0));
         QByteArrayView line;
         while (splitter.Next(line)) {
@@ -204,6 +230,12 @@ void FavoritesFile::ClearGames()
 
 bool FavoritesFile::Save(QString *error)
 {
+    // A file that is there but was not read is never replaced by the lines added since.
+    if (loadError_ != 0 && loadError_ != ENOENT) {
+        if (error)
+            *error = loadErrorText_;
+        return false;
+    }
     if (skipped_ > 0 && badCopy_.isEmpty() && QFileInfo::exists(path_)) {
         // The damaged original is kept as it was before the lines read from it replace it.
         const QString bad = path_ + QStringLiteral(".bad");
@@ -217,6 +249,7 @@ bool FavoritesFile::Save(QString *error)
     if (!WriteLines(path_, lines_, error))
         return false;
     exists_ = true;
+    loadError_ = 0;
     return true;
 }
 
@@ -231,9 +264,45 @@ QString GetFavoritesProfileTitle(const QString &folder, const QString &fileName)
 
 QStringList ListFavoritesProfiles(const QString &folder)
 {
-    QStringList names = QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Readable, QDir::Name);
+    SettleCutProfileRenames(folder);
+    QStringList names = OwnFolderEntries(folder, {QStringLiteral("*.txt")}, QDir::Files | QDir::Readable, QDir::Name);
     names.removeDuplicates();
     return names;
+}
+
+void SettleCutProfileRenames(const QString &folder)
+{
+    const QString dir = AppendBackslash(folder);
+    const QStringList cut = OwnFolderEntries(dir, {QStringLiteral("*.txt") + RenamingEnd}, ProfileEntries);
+    if (cut.isEmpty())
+        return;
+    // A rename under way in another copy is not one a kill cut short. Where the file system keeps
+    // no locks, a profile under two names is left so (it is listed once, under the one that ends in
+    // ".txt"): removing either name could meet such a copy removing the other.
+    const FolderInUseLock inUse(dir);
+    if (inUse.GetState() == FolderInUseLock::State::HeldElsewhere)
+        return;
+    const bool locked = inUse.GetState() == FolderInUseLock::State::Held;
+    for (const QString &between : cut) {
+        const QString old = between.chopped(RenamingEnd.size());
+        const QString twin = OtherNameOfFile(dir, between);
+        if (!twin.isEmpty() && !locked)
+            continue;
+        if (twin == old) {
+            RemoveFileUnderLinkRule(dir + between);   // cut before its old name went
+            continue;
+        }
+        if (!twin.isEmpty() && !RemoveFileUnderLinkRule(dir + twin))
+            continue;   // cut as it got its new name, which it gives up
+        if (RenameUnderLinkRule(dir + between, dir + old, false) != EEXIST)
+            continue;
+        // Its old name has been taken since (a rename cut short by an older version, then a new
+        // profile of that name): it comes back under a free name.
+        const QString stem = BaseName(old);
+        for (int n = 1; n <= 1000; ++n)
+            if (RenameUnderLinkRule(dir + between, dir + stem + QString::number(n) + QStringLiteral(".txt"), false) != EEXIST)
+                break;
+    }
 }
 
 bool RepairProfileTitle(const QString &folder, const QString &fileName)
@@ -304,17 +373,20 @@ bool RenameProfileFile(const QString &folder, const QString &from, const QString
     const QString dir = AppendBackslash(folder);
     if (from == to)
         return true;
-    if (from.compare(to, Qt::CaseInsensitive) == 0) {
-        // A change of case only: through a temporary name, for file systems that ignore case.
-        const QString temporary = dir + from + QStringLiteral(".rename");
-        if (RenameUnderLinkRule(dir + from, temporary, false) != 0)
-            return false;
-        if (RenameUnderLinkRule(temporary, dir + to, false) == 0)
-            return true;
-        RenameUnderLinkRule(temporary, dir + from, false);
+    // No other copy settles the profiles meanwhile: it would take this rename for one cut short.
+    const FolderInUseLock inUse(dir);
+    if (inUse.GetState() == FolderInUseLock::State::HeldElsewhere)
         return false;
-    }
-    return RenameUnderLinkRule(dir + from, dir + to, false) == 0;   // never replaces an existing file
+    // Through a name of its own, the old name with RenamingEnd (a change of case needs one on a
+    // file system that ignores case): whatever a kill leaves, that name tells which name was the
+    // old one, so the next look at the profiles puts it back. Neither step replaces a file.
+    const QString between = dir + from + RenamingEnd;
+    if (RenameUnderLinkRule(dir + from, between, false) != 0)
+        return false;
+    if (RenameUnderLinkRule(between, dir + to, false) == 0)
+        return true;
+    RenameUnderLinkRule(between, dir + from, false);
+    return false;
 }
 
 FavoriteImpurity ParseFavoriteEntry(const QString &line)
@@ -355,8 +427,8 @@ ProfileConversion ConvertFavoritesProfiles(const QString &arcadeFolder, const QS
                                            const QString &favoritesFolder)
 {
     ProfileConversion result;
-    const QStringList arcade = QDir(arcadeFolder).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
-    const QStringList console = QDir(consoleFolder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    const QStringList arcade = OwnFolderEntries(arcadeFolder, {QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    const QStringList console = OwnFolderEntries(consoleFolder, {QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
     if (arcade.isEmpty() && console.isEmpty()) {
         result.NothingFound = true;
         return result;

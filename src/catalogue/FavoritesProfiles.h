@@ -28,7 +28,9 @@ void FavoriteEntryKey(const GameRecord &game, QString &key);
 class FavoritesFile {
 public:
     // titled: a profile other than the default one (the special list and "favorites.txt" have
-    // no title line). False when the file is missing or unreadable (the list is then empty).
+    // no title line). False when the file is missing or unreadable (the list is then empty). It
+    // is read as the program's own file (ReadOwnFile): another user's file where others may write,
+    // or a named pipe, is not read, and Save() then leaves it as it is.
     bool Load(const QString &path, bool titled);
     const QString &Path() const { return path_; }
     bool Exists() const { return exists_; }
@@ -65,6 +67,8 @@ private:
     int skipped_ = 0;
     bool titled_ = false;
     bool exists_ = false;
+    int loadError_ = 0;   // of the last Load: 0, ENOENT, or why a file that is there was not read
+    QString loadErrorText_;
     QString badCopy_;
 };
 
@@ -72,8 +76,13 @@ private:
 // value, else the file name without extension.
 QString GetFavoritesProfileTitle(const QString &folder, const QString &fileName);
 
-// The ".txt" files of the favorites folder, sorted, without duplicates.
+// The ".txt" files of the favorites folder, sorted, without duplicates (and without what another
+// user put there where others may write); a rename a kill cut short is settled first.
 QStringList ListFavoritesProfiles(const QString &folder);
+// Undoes each profile rename a kill cut short (RenameProfileFile), so that the profile is listed
+// again, once, under its old name: the rename had not ended, and the old name is the one the
+// settings still hold. A rename that had ended left nothing to settle.
+void SettleCutProfileRenames(const QString &folder);
 
 // Inserts "favorite_title=" + the file name without extension as the first line of a titled
 // profile that has none; true when the file was repaired.
@@ -92,7 +101,7 @@ QString ProfileFileNameFor(const QString &typed);
 // no listed one equals it without regard to case.
 bool IsProfileNameFree(const QStringList &listed, const QString &oldName, const QString &newName);
 // Renames a profile inside the folder; an existing file of the new name is never replaced,
-// except the profile itself (a change of case).
+// except the profile itself (a change of case). False when another running copy is renaming one.
 bool RenameProfileFile(const QString &folder, const QString &from, const QString &to);
 
 // Sets each game's favorite flag to whether the profile holds its line; every flag is cleared

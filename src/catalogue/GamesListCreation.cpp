@@ -7,7 +7,9 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 #include "core/ProcessRunner.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/TextLines.h"
 #include "core/UserMessages.h"
 #include "catalogue/ListFileText.h"
@@ -126,9 +128,11 @@ QByteArray RootElement(QFile &file)
     return {};
 }
 
-QString OutputFailureText(ListOutputState state)
+QString OutputFailureText(ListOutputState state, const QString &reason)
 {
     switch (state) {
+    case ListOutputState::Unreadable:
+        return UnreadableListOutputText(reason);
     case ListOutputState::Missing:
         return u"File %1 was not found! Aborting..."_s;
     case ListOutputState::Empty:
@@ -144,14 +148,14 @@ QString OutputFailureText(ListOutputState state)
 }
 
 // The reason a list run gave no usable output, for the message box; empty for a good run.
-QString RunFailureText(int code, ListOutputState state)
+QString RunFailureText(int code, ListOutputState state, const QString &reason)
 {
     if (code == ProcessCrashed)
         return u"The emulator ended abnormally while writing file %1. The games list was not changed."_s;
     if (code != 0)
         return u"The emulator ended with exit code "_s + QString::number(code)
                + u" while writing file %1. The games list was not changed."_s;
-    return OutputFailureText(state);
+    return OutputFailureText(state, reason);
 }
 
 // A run is good only when the emulator ended with exit code 0 and wrote a complete output;
@@ -160,16 +164,20 @@ QString RunFailureText(int code, ListOutputState state)
 bool CheckListRun(GamesListCreationContext &ctx, int system, int code, const QString &output, ListOutputKind kind,
                   const QString &shownName, const QString &listSwitch)
 {
-    const ListOutputState state = CheckListOutput(output, kind);
+    QString reason;
+    const ListOutputState state = CheckListOutput(output, kind, FileOwner::Program, &reason);
     if (code == 0 && state == ListOutputState::Good)
         return true;
+    RemoveFileUnderLinkRule(output);
     if (code == ProcessIdle)
         Show(ctx, ListRunIdleMessage(system, ctx.Registry.EmulatorFile[size_t(system)], listSwitch,
                                      QFileInfo(shownName).fileName()));
-    else if (code != ProcessStopped)
-        Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"Invalid file."_s, RunFailureText(code, state),
-                   shownName});
-    RemoveFileUnderLinkRule(output);
+    else if (code != ProcessStopped) {
+        Show(ctx, {ListCreationMessage::Error, ErrorCaption(system), u"Invalid file."_s,
+                   RunFailureText(code, state, reason), shownName});
+        if (code == 0 && !IsCloseDeferred())
+            RefusedLinkWriteTold(output);   // the message said why it was not read
+    }
     return false;
 }
 
@@ -203,10 +211,8 @@ bool RunListCommand(GamesListCreationContext &ctx, int system, const QString &ex
 // " (none)".
 bool WriteSlotsOrMediaFile(const QString &output, const QString &target)
 {
-    QFile file(output);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return WriteListFile(target, KeptSlotsOrMediaLines(file.readAll()));
+    const OwnFileContent read = ReadOwnFile(output);
+    return read.Data && WriteListFile(target, KeptSlotsOrMediaLines(*read.Data));
 }
 
 // "-listslots" or "-listmedia" into `target`, through a temporary file that replaces it only after
@@ -471,12 +477,12 @@ bool RunAndReadListXml(GamesListCreationContext &ctx, int system, const QString 
 // False only when the new status file could not be rewritten (it is then left as it was made).
 bool CarryScanVerdicts(const QString &oldStatus, const QString &newStatus)
 {
-    QFile oldFile(oldStatus), newFile(newStatus);
-    if (!oldFile.open(QIODevice::ReadOnly) || !newFile.open(QIODevice::ReadOnly))
+    const OwnFileContent oldRead = ReadOwnFile(oldStatus);
+    const OwnFileContent newRead = ReadOwnFile(newStatus);
+    if (!oldRead.Data || !newRead.Data)
         return true;
-    const QByteArray oldText = oldFile.readAll();
-    const QByteArray newText = newFile.readAll();
-    newFile.close();
+    const QByteArray &oldText = *oldRead.Data;
+    const QByteArray &newText = *newRead.Data;
     auto split = [](QByteArrayView line, QByteArrayView &name, QByteArrayView &digits) {
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0 || line.size() - eq - 1 != 5)
@@ -523,7 +529,9 @@ bool CarryScanVerdicts(const QString &oldStatus, const QString &newStatus)
 // make worse.
 bool SettleEarlierSwap(GamesListCreationContext &ctx, int system, const QString &staging, const QString &folder)
 {
-    if (!QFileInfo::exists(staging))
+    // Another user's folder in its place is none of the program's: nothing of it is swapped in or
+    // removed (the refusal is noted, and writing the new list there fails with its reason).
+    if (!QFileInfo::exists(staging) || !ReachableForReading(staging))
         return true;
     const ListSwapResult earlier = SwapInStagedList(staging, folder, system);
     if (earlier.Outcome == ListSwapOutcome::Mixed) {
@@ -553,7 +561,7 @@ bool SwapInNewList(GamesListCreationContext &ctx, int system, const QString &sta
     for (const QString &name : MameListFileNames(system))
         if (QFileInfo(staging + name).isFile())
             plan.NewFiles += name;
-    for (const QString &name : QDir(StagedSoftwareListFolder(staging)).entryList(QDir::Files | QDir::Hidden))
+    for (const QString &name : OwnFolderEntries(StagedSoftwareListFolder(staging), QDir::Files | QDir::Hidden))
         if (!SoftwareListFileStem(name).isEmpty())
             plan.NewSoftwareListFiles += name;
     plan.RemovedSoftwareLists = withoutSoftwareLists ? SoftwareListStems(system) : droppedLists;
@@ -585,17 +593,16 @@ MameListRoute MameListRouteFor(int version)
     return route;
 }
 
-static ListOutputState CheckListOutputText(const QString &fileName, ListOutputKind kind)
+static ListOutputState CheckListOutputText(const QString &fileName, ListOutputKind kind, FileOwner owner, QString *reason)
 {
-    QFile file(fileName);
-    if (!file.exists())
-        return ListOutputState::Missing;
+    RegularFile file(fileName);
+    int code = 0;
+    if (!OpenFileForReading(file, owner, reason, &code))
+        return code == ENOENT ? ListOutputState::Missing : ListOutputState::Unreadable;
     if (file.size() == 0)
         return ListOutputState::Empty;
     if (kind == ListOutputKind::Plain)
         return ListOutputState::Good;
-    if (!file.open(QIODevice::ReadOnly))
-        return ListOutputState::Missing;
     const QByteArray last = LastLine(file);
     if (kind == ListOutputKind::ListInfo)
         return last == ")" ? ListOutputState::Good : ListOutputState::Incomplete;
@@ -603,9 +610,14 @@ static ListOutputState CheckListOutputText(const QString &fileName, ListOutputKi
     return !root.isEmpty() && last == "</" + root + '>' ? ListOutputState::Good : ListOutputState::Incomplete;
 }
 
-ListOutputState CheckListOutput(const QString &fileName, ListOutputKind kind)
+QString UnreadableListOutputText(const QString &reason)
 {
-    const ListOutputState state = CheckListOutputText(fileName, kind);
+    return u"File %1 could not be read: "_s + reason + u" The games list was not changed."_s;
+}
+
+ListOutputState CheckListOutput(const QString &fileName, ListOutputKind kind, FileOwner owner, QString *reason)
+{
+    const ListOutputState state = CheckListOutputText(fileName, kind, owner, reason);
     if ((state == ListOutputState::Empty || state == ListOutputState::Incomplete) && IsFileSystemFull(fileName))
         return ListOutputState::DiskFull;
     return state;
@@ -927,9 +939,11 @@ bool CreateArcadeGamesList(GamesListCreationContext &ctx, int system, const QStr
 bool ArcadeGamesListExists(int system, const QString &softwareList)
 {
     const QString folder = GamesListFolder(softwareList.isEmpty() ? 0 : 1, system);
+    // A file the program does not read (another user's where others may write) is no list of its own.
     auto filled = [&](int kind) {
-        const QFileInfo info(folder + GetEmulatorListFileName(system, kind, softwareList));
-        return info.isFile() && info.size() > 0;
+        const QString path = folder + GetEmulatorListFileName(system, kind, softwareList);
+        const QFileInfo info(path);
+        return info.isFile() && info.size() > 0 && ReachableForReading(path);
     };
     // A software list whose items need no ROMs (their cartridges were never dumped) has no ROMs
     // list: list creation writes none for it.
@@ -939,9 +953,8 @@ bool ArcadeGamesListExists(int system, const QString &softwareList)
 
 bool SoftwareListGamesListsExist(int system)
 {
-    const QDir dir(GamesListFolder(1, system));
     for (const char *pattern : {"*.zv", "*.zvrom", "*.zvstatus"})
-        if (dir.entryList(QStringList{QLatin1String(pattern)}, QDir::Files).isEmpty())
+        if (OwnFolderEntries(GamesListFolder(1, system), QStringList{QLatin1String(pattern)}, QDir::Files).isEmpty())
             return false;
     return true;
 }

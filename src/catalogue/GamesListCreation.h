@@ -2,6 +2,7 @@
 
 #include "catalogue/GamesListSwap.h"
 #include "catalogue/ListCreationTypes.h"
+#include "catalogue/OwnFileReads.h"
 
 #include <QString>
 #include <QStringList>
@@ -119,12 +120,18 @@ struct MameListRoute {
 MameListRoute MameListRouteFor(int version);
 
 // The check of an emulator's list output before anything is replaced.
-enum class ListOutputState { Good, Missing, Empty, Incomplete, DiskFull };
+enum class ListOutputState { Good, Missing, Empty, Incomplete, DiskFull, Unreadable };
 enum class ListOutputKind { Xml, ListInfo, Plain };
 // Missing or empty files, an XML output whose last line is not the closing line of its root
 // element, and a -listinfo output that does not end with ")" are not good; an empty or cut file
 // on a full disk is DiskFull, so the user learns to free space instead of doubting the emulator.
-ListOutputState CheckListOutput(const QString &file, ListOutputKind kind);
+// The file is opened as OpenFileForReading does for `owner` (an output the program had written
+// into its folders is its own): what it does not read (a named pipe, another user's file where
+// others may write) is Unreadable, and *reason (when given) says why.
+ListOutputState CheckListOutput(const QString &file, ListOutputKind kind, FileOwner owner = FileOwner::Program,
+                                QString *reason = nullptr);
+// What the message box says of an Unreadable output ("%1" stands for the file).
+QString UnreadableListOutputText(const QString &reason);
 
 // The arcade system's games list exists: its ".zv" is there and not empty, and so are its
 // ".zvrom" (except for Daphne) and ".zvstatus"; with a software-list name, in the system's

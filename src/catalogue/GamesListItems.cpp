@@ -1,7 +1,9 @@
 #include "catalogue/GamesListItems.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/LinkRuleOperations.h"
 #include "core/SharedTables.h"
+#include "platform/RegularFiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -96,10 +98,20 @@ void ReleaseGuard(int slot)
 
 LineBufferRef LineBuffer::Read(const QString &fileName, qint64 smallestMapped)
 {
-    const QByteArray path = QFile::encodeName(fileName);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
+    const int fd = OpenRegularFile(fileName, O_RDONLY);
+    return fd < 0 ? nullptr : FromDescriptor(fd, smallestMapped);
+}
+
+LineBufferRef LineBuffer::ReadOwn(const QString &fileName, qint64 smallestMapped, int *error)
+{
+    const int fd = OpenFileUnderLinkRule(fileName, O_RDONLY);
+    if (error)
+        *error = fd < 0 ? -fd : 0;
+    return fd < 0 ? nullptr : FromDescriptor(fd, smallestMapped);
+}
+
+LineBufferRef LineBuffer::FromDescriptor(int fd, qint64 smallestMapped)
+{
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size >= qint64(UINT32_MAX)) {
         ::close(fd);

@@ -30,9 +30,13 @@ class LineBufferRef;
 class LineBuffer {
 public:
     // Files from `smallestMapped` bytes on are mapped, smaller ones read. Null when the file is
-    // missing or empty.
+    // missing, empty or no regular file (opened without waiting, as RegularFiles.h says).
     static constexpr qint64 DefaultSmallestMapped = qint64(1) << 20;
     static LineBufferRef Read(const QString &fileName, qint64 smallestMapped = DefaultSmallestMapped);
+    // The same for one of the program's own files (its lists), read under the link rule: *error
+    // (when given) gets 0 for a file that was opened (empty or not), else the error number of
+    // OpenFileForReading.
+    static LineBufferRef ReadOwn(const QString &fileName, qint64 smallestMapped = DefaultSmallestMapped, int *error = nullptr);
     static LineBufferRef Own(QByteArray bytes);
     QByteArrayView View() const { return QByteArrayView(data_, size_); }
     // Hands the resident pages of a mapped file back to the system once it has been walked; a
@@ -45,6 +49,8 @@ public:
 private:
     friend class LineBufferRef;
     LineBuffer() = default;
+    // Takes the descriptor of an open regular file and closes it.
+    static LineBufferRef FromDescriptor(int fd, qint64 smallestMapped);
     mutable std::atomic<int> holders_{0};
     void *map_ = nullptr;
     int guardSlot_ = -1;

@@ -3,11 +3,14 @@
 #include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
 #include "core/FileLookup.h"
+#include "core/FileStreams.h"
 #include "core/TextHelpers.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
 #include "catalogue/GamesListLines.h"
+#include "catalogue/FavoritesProfiles.h"
 #include "catalogue/NameKey.h"
+#include "catalogue/OwnFileReads.h"
 #include "catalogue/GameExtraData.h"
 #include "catalogue/PlayedGames.h"
 #include "catalogue/XmlText.h"
@@ -100,7 +103,7 @@ void ForEachFileLine(const QString &path, KeyStore &keys, F f)
 {
     if (path.isEmpty())
         return;
-    if (auto buffer = LineBuffer::Read(path)) {
+    if (auto buffer = LineBuffer::ReadOwn(path)) {
         ForEachIniLine(buffer->View(), f);
         keys.Keep(std::move(buffer));
     }
@@ -339,6 +342,8 @@ void AddTableJobs(LoadTables &t, const GamesListLoadOptions &options, std::vecto
     jobs.push_back([&t, &options, &keys = newKeys()] {
         TextInterner texts;
         if (!options.FavoritesFile.isEmpty()) {
+            // A rename of the profile that a kill cut short is undone before it is read.
+            SettleCutProfileRenames(QFileInfo(options.FavoritesFile).path());
             t.Favorites = LoadLineSet(options.FavoritesFile, keys);
             t.HasFavorites = !t.Favorites.isEmpty();
         }
@@ -936,7 +941,7 @@ bool SectionFile::Load(const QString &fileName)
     // mapped, its pages can be given back once the load is done, so all but the smallest are
     // mapped.
     constexpr qint64 kSmallestMapped = qint64(64) << 10;
-    buffer_ = LineBuffer::Read(fileName, kSmallestMapped);
+    buffer_ = LineBuffer::ReadOwn(fileName, kSmallestMapped);
     if (!buffer_)
         return false;
     // One pass: each "[name]" line opens a section that runs to the next one. Only section lines
@@ -1042,8 +1047,7 @@ QString GamesListLoadReport::ParseErrorText(int maxLines) const
 QStringList GetSoftwareListNames(int arcadeSystem)
 {
     QStringList names;
-    const QDir folder(GamesListFolder(1, arcadeSystem));
-    const QStringList files = folder.entryList(QDir::Files);
+    const QStringList files = OwnFolderEntries(GamesListFolder(1, arcadeSystem), QDir::Files);
     QSet<QString> seen;
     for (const QString &file : files) {
         if (!file.endsWith(QLatin1String(".zv"), Qt::CaseInsensitive))
@@ -1059,15 +1063,32 @@ QStringList GetSoftwareListNames(int arcadeSystem)
     return names;
 }
 
+namespace {
+// A list file that is there and was not read for another reason than the link rule (whose
+// refusals the user is told of apart): a named pipe, a socket or a device in its place.
+void NoteUnreadListFile(GatheredLists &lists, const QString &path, int error)
+{
+    if (error != 0 && error != ENOENT && error != EPERM)
+        lists.ListWarnings.append(QStringLiteral("The games list file %1 was not read: %2")
+                                      .arg(QDir::toNativeSeparators(path), SysErrorMessageW(error)));
+}
+}   // namespace
+
 bool GatherListPair(GatheredLists &lists, int arcadeSystem, const QString &softwareList)
 {
     const QString folder = GamesListFolder(softwareList.isEmpty() ? 0 : 1, arcadeSystem);
     const QString listPath = folder + GetEmulatorListFileName(arcadeSystem, ListKindGames, softwareList);
     const QString statusPath = folder + GetEmulatorListFileName(arcadeSystem, ListKindStatus, softwareList);
-    if (!QFileInfo::exists(listPath) || !QFileInfo::exists(statusPath))
+    // Both are read under the link rule: a file the program does not read (another user's where
+    // others may write, a named pipe) makes the pair no list, never a damaged one.
+    int listError = 0, statusError = 0;
+    const auto list = LineBuffer::ReadOwn(listPath, LineBuffer::DefaultSmallestMapped, &listError);
+    const auto status = LineBuffer::ReadOwn(statusPath, LineBuffer::DefaultSmallestMapped, &statusError);
+    if (listError != 0 || statusError != 0) {
+        NoteUnreadListFile(lists, listPath, listError);
+        NoteUnreadListFile(lists, statusPath, statusError);
         return false;
-    const auto list = LineBuffer::Read(listPath);
-    const auto status = LineBuffer::Read(statusPath);
+    }
     if (!list)
         return true;
 
@@ -1165,7 +1186,9 @@ bool GatherConsoleList(GatheredLists &lists, int system)
     const QString file = SystemGamesListFile(system);
     if (file.isEmpty())
         return false;
-    const auto buffer = LineBuffer::Read(GamesListFolder(2, 0) + file);
+    int error = 0;
+    const auto buffer = LineBuffer::ReadOwn(GamesListFolder(2, 0) + file, LineBuffer::DefaultSmallestMapped, &error);
+    NoteUnreadListFile(lists, GamesListFolder(2, 0) + file, error);
     if (!buffer)
         return false;
     lists.Buffers.push_back(buffer);

@@ -3,9 +3,11 @@
 #include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextLines.h"
 #include "core/SafeName.h"
 #include "catalogue/ListFileText.h"
+#include "catalogue/OwnFileReads.h"
 #include "catalogue/SoftwareLists.h"
 #include "platform/SingleInstanceLock.h"
 #include "core/AtomicFileWriter.h"
@@ -61,10 +63,10 @@ QString DiscardedFolder(const QString &staging)
 // or a file both brought and taken away.
 std::optional<ListSwapPlan> ReadSwapNote(const QString &note, const QStringList &listFiles)
 {
-    QFile file(note);
-    if (!file.open(QIODevice::ReadOnly))
+    const OwnFileContent read = ReadOwnFile(note);
+    if (!read.Data)
         return std::nullopt;
-    const QByteArray text = file.readAll();
+    const QByteArray &text = *read.Data;
     ListSwapPlan plan;
     QStringList seen;
     LineSplitter lines(text);
@@ -161,7 +163,7 @@ public:
         constexpr auto any = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         bool begun = false;
         for (const SwapPlace *place : {&list_, &software_})
-            begun = begun || !QDir(place->Aside).isEmpty(any) || !QDir(place->Added).isEmpty(any);
+            begun = begun || !OwnFolderEntries(place->Aside, any).isEmpty() || !OwnFolderEntries(place->Added, any).isEmpty();
         return Discard(begun ? ListSwapOutcome::Dropped : ListSwapOutcome::Removed);
     }
 
@@ -193,7 +195,7 @@ private:
     // A folder already there counts only where the link rule reaches it.
     bool MakeFolder(const QString &path) { return (Exists(path) || Step()) && MakeFoldersUnderLinkRule(path); }
 
-    static QStringList Files(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+    static QStringList Files(const QString &folder) { return OwnFolderEntries(folder, QDir::Files | QDir::Hidden); }
 
     // A file of a list in the place: one of the MAME list's files, or one of a software list's.
     bool IsListFile(const SwapPlace &place, const QString &name, const QStringList &listFiles) const
@@ -477,8 +479,9 @@ StaleStagingReport RemoveStaleStagingFolders(int swapWaitMs)
             folders += folder;
     }
     const auto foldersNamed = [](const QString &folder, const char *prefix) {
-        return QDir(folder).entryList({QString::fromLatin1(prefix) + QLatin1Char('*')},
-                                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        // Another user's folder of such a name (where others may write) is none of the program's.
+        return OwnFolderEntries(folder, {QString::fromLatin1(prefix) + QLatin1Char('*')},
+                                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     };
     const auto stagingFolders = [&foldersNamed](const QString &folder) { return foldersNamed(folder, StagingFolderPrefix); };
     const auto swapDecided = [&stagingFolders](const QString &folder) {

@@ -7,15 +7,12 @@
 #include <cstring>
 #include <limits>
 
-bool LineBlock::LoadFile(const QString &fileName, QString *error)
+bool LineBlock::LoadFile(const QString &fileName, FileOwner owner, QString *error)
 {
     Clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    RegularFile file(fileName);
+    if (!OpenFileForReading(file, owner, error))
         return false;
-    }
     const qint64 size = file.size();
     if (size >= qint64(std::numeric_limits<quint32>::max())) {
         if (error)

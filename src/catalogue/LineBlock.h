@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/OwnFileReads.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -11,8 +13,9 @@
 // with LF, CR LF or CR; the last line needs no line end. Files of 4 GB or more are refused.
 class LineBlock {
 public:
-    // Reads the whole file; false (and an error text) when it cannot be read.
-    bool LoadFile(const QString &fileName, QString *error = nullptr);
+    // Reads the whole file (as OpenFileForReading opens it); false (and the reason) when it cannot
+    // be read.
+    bool LoadFile(const QString &fileName, FileOwner owner, QString *error = nullptr);
     void SetText(QByteArray text);
     void Clear();
 

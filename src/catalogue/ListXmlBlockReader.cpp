@@ -2,21 +2,21 @@
 
 #include "core/TextLines.h"
 #include "catalogue/LineBlock.h"
+#include "catalogue/OwnFileReads.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 ListXmlBlockReader::ListXmlBlockReader(qsizetype bufferSize) : buffer_(std::max<qsizetype>(bufferSize, 16), '\0') {}
 
 bool ListXmlBlockReader::Open(const QString &fileName, QString *error)
 {
-    file_.close();
-    file_.setFileName(fileName);
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file_.errorString();
+    file_ = std::make_unique<RegularFile>(fileName);
+    if (!OpenFileForReading(*file_, FileOwner::Program, error))
         return false;
-    }
     return Rewind();
 }
 
@@ -28,9 +28,10 @@ bool ListXmlBlockReader::Rewind()
     finished_ = false;
     eolKnown_ = false;
     eol_ = '\n';
-    if (file_.isOpen())
-        fileSize_ = file_.size();
-    return file_.isOpen() && file_.seek(0);
+    const bool open = file_ && file_->isOpen();
+    if (open)
+        fileSize_ = file_->size();
+    return open && file_->seek(0);
 }
 
 bool ListXmlBlockReader::Refill(qsizetype keepFrom)
@@ -43,15 +44,17 @@ bool ListXmlBlockReader::Refill(qsizetype keepFrom)
         bufferOffset_ += keepFrom;
     }
     end_ = keep;
-    if (eof_)
+    if (eof_ || !file_) {
+        eof_ = true;
         return false;
+    }
     if (end_ == buffer_.size())
         buffer_.resize(buffer_.size() * 2);   // one machine larger than the buffer
-    qint64 n = file_.read(buffer_.data() + end_, buffer_.size() - end_);
+    qint64 n = file_->read(buffer_.data() + end_, buffer_.size() - end_);
     while (n == 0 && stillWriting_ && stillWriting_())
-        n = file_.read(buffer_.data() + end_, buffer_.size() - end_);
+        n = file_->read(buffer_.data() + end_, buffer_.size() - end_);
     if (n == 0 && stillWriting_)   // the writer has ended: what it wrote last
-        n = file_.read(buffer_.data() + end_, buffer_.size() - end_);
+        n = file_->read(buffer_.data() + end_, buffer_.size() - end_);
     if (n <= 0) {
         eof_ = true;
         return false;
@@ -160,10 +163,22 @@ bool ListXmlBlockReader::FindNext(Block &block)
 
 QByteArray ListXmlBlockReader::ReadAt(qint64 offset, qsizetype size)
 {
-    QFile file(file_.fileName());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(offset))
+    // From the file that was opened, not from what its name may lead to now; the walk's place in
+    // it stays.
+    if (!file_ || !file_->isOpen() || offset < 0 || size <= 0)
         return {};
-    return file.read(size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(file_->handle(), bytes.data() + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += qsizetype(n);
+    }
+    bytes.truncate(done);
+    return bytes;
 }
 
 void SplitLines(QByteArrayView text, std::vector<QByteArrayView> &lines)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/RegularFiles.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // Walks an emulator's XML machine list one machine at a time: each block runs from a line that
 // begins (after leading blanks) with "<machine " or "<game " through the line that begins with
@@ -18,6 +20,9 @@ class ListXmlBlockReader {
 public:
     explicit ListXmlBlockReader(qsizetype bufferSize = 8 << 20);
 
+    // The emulator's output the program had written into its folders: opened as one of its own
+    // files (OpenFileForReading), so that a named pipe or another user's file there is refused
+    // at once, *error (when given) saying why.
     bool Open(const QString &fileName, QString *error = nullptr);
     qint64 FileSize() const { return fileSize_; }
     // For a file another program is still writing: at the end of what is there, `stillWriting`
@@ -40,7 +45,7 @@ private:
     bool Refill(qsizetype keepFrom);
     bool FindNext(Block &block);
 
-    QFile file_;
+    std::unique_ptr<RegularFile> file_;
     qint64 fileSize_ = 0;
     QByteArray buffer_;
     qsizetype end_ = 0;        // bytes of buffer_ in use

@@ -1,5 +1,6 @@
 #include "catalogue/MachineMedia.h"
 
+#include "catalogue/OwnFileReads.h"
 
 #include <QFile>
 
@@ -19,8 +20,8 @@ MachineMediaList ParseMachineMediaValue(QByteArrayView value)
 
 std::optional<MachineMediaList> ReadMachineMedia(const QString &file, const QString &machine)
 {
-    QFile f(file);
-    if (machine.isEmpty() || !f.open(QIODevice::ReadOnly))
+    RegularFile f(file);
+    if (machine.isEmpty() || !OpenFileForReading(f, FileOwner::Program))
         return std::nullopt;
     const QByteArray key = machine.toUtf8() + '=';
     while (!f.atEnd()) {

@@ -328,7 +328,7 @@ MameListReaderResult ListInfoReader::Run(const QString &infoFile, const QString 
     progress_.ShowProgress(0, 1);
     progress_.ShowMessage(u"Parsing \""_s + QFileInfo(detailsFile).fileName() + u'"');
     LineBlock details;
-    details.LoadFile(detailsFile);
+    details.LoadFile(detailsFile, FileOwner::Program);
     for (qsizetype i = 0; i < details.Count(); ++i) {
         // The set name in columns 1-8, the driver in columns 10-19.
         const QByteArrayView line = details.Line(i);
@@ -341,7 +341,7 @@ MameListReaderResult ListInfoReader::Run(const QString &infoFile, const QString 
     const QString infoName = QFileInfo(infoFile).fileName();
     progress_.ShowMessage(u"Parsing \""_s + infoName + u"\" (1st pass). Creating BIOS sets list."_s);
     QString error;
-    if (!lines_.LoadFile(infoFile, &error) || lines_.IsEmpty()) {
+    if (!lines_.LoadFile(infoFile, FileOwner::Program, &error) || lines_.IsEmpty()) {
         result_.Messages += ListCreationMessage{ListCreationMessage::Error, caption, u"Invalid file."_s,
                                                 u"File %1 holds no machines! Aborting..."_s, infoFile};
         return result_;
@@ -478,7 +478,7 @@ bool CheckCrc32Collisions(const QString &romsListFile, const ListCreationProgres
         return true;
     progress.ShowMessage(u"Checking for CRC32 collisions in the same set."_s);
     LineBlock lines;
-    if (!lines.LoadFile(romsListFile))
+    if (!lines.LoadFile(romsListFile, FileOwner::Program))
         return false;
     // Flags are patched in place: the rows keep their length, so the text is reused as it is.
     QByteArray text = lines.Text();

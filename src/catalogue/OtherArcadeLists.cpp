@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/ProcessRunner.h"
+#include "core/RefusedLinkWrites.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLines.h"
@@ -78,10 +79,12 @@ QString ListFile(int system, int kind) { return GamesListFolder(0, 0) + GetEmula
 
 // Where the source files of the other emulators are checked: present, not empty, and read to the
 // closing line of their root element. Anything else keeps the old list.
-ListCreationMessage SourceProblem(ListOutputState state, const QString &caption, const QString &path)
+ListCreationMessage SourceProblem(ListOutputState state, const QString &caption, const QString &path,
+                                  const QString &reason)
 {
     QString text;
     switch (state) {
+    case ListOutputState::Unreadable: text = UnreadableListOutputText(reason); break;
     case ListOutputState::Missing: text = u"File %1 was not found! Aborting..."_s; break;
     case ListOutputState::Empty: text = u"File %1 is empty! Aborting..."_s; break;
     case ListOutputState::DiskFull: text = u"File %1 could not be written completely: the disk is full. The games list was not changed."_s; break;
@@ -753,7 +756,7 @@ QHash<QString, QByteArray> LoadMameGameLines()
 {
     QHash<QString, QByteArray> lines;
     LineBlock zv;
-    if (!zv.LoadFile(ListFile(ArcadeSystemMame, ListKindGames)))
+    if (!zv.LoadFile(ListFile(ArcadeSystemMame, ListKindGames), FileOwner::Program))
         return lines;
     for (qsizetype i = 0; i < zv.Count(); ++i) {
         const QByteArrayView line = zv.Line(i);
@@ -765,18 +768,21 @@ QHash<QString, QByteArray> LoadMameGameLines()
     return lines;
 }
 
-bool Load(const OtherArcadeListContext &ctx, const QString &path, const QString &caption, LineBlock &lines,
+bool Load(const OtherArcadeListContext &ctx, const QString &path, FileOwner owner, const QString &caption, LineBlock &lines,
           bool deleteEmpty)
 {
-    const ListOutputState state = CheckListOutput(path, ListOutputKind::Xml);
+    QString reason;
+    const ListOutputState state = CheckListOutput(path, ListOutputKind::Xml, owner, &reason);
     if (state != ListOutputState::Good) {
         if (state == ListOutputState::Empty && deleteEmpty)
             RemoveFileUnderLinkRule(path);
-        Show(ctx, SourceProblem(state, caption, path));
+        Show(ctx, SourceProblem(state, caption, path, reason));
+        if (state == ListOutputState::Unreadable)
+            RefusedLinkWriteTold(path);   // the message said why it was not read
         return false;
     }
     QString error;
-    if (!lines.LoadFile(path, &error)) {
+    if (!lines.LoadFile(path, owner, &error)) {
         Show(ctx, {ListCreationMessage::Error, caption, u"File access error."_s,
                    u"File %1 could not be read: "_s + error, path});
         return false;
@@ -821,11 +827,12 @@ bool CreateSupermodelGamesList(OtherArcadeListContext &ctx)
     const EmulatorVersionInfo detected = DetectEmulatorVersion(system, exe);
 
     LineBlock lines;
-    const ListOutputState state = CheckListOutput(source, ListOutputKind::Xml);
+    QString reason;
+    const ListOutputState state = CheckListOutput(source, ListOutputKind::Xml, FileOwner::Other, &reason);
     if (state == ListOutputState::Empty)
         return true;   // an empty Games.xml writes nothing
-    if (state != ListOutputState::Good || !lines.LoadFile(source)) {
-        Show(ctx, SourceProblem(state == ListOutputState::Good ? ListOutputState::Missing : state, caption, source));
+    if (state != ListOutputState::Good || !lines.LoadFile(source, FileOwner::Other, &reason)) {
+        Show(ctx, SourceProblem(state == ListOutputState::Good ? ListOutputState::Unreadable : state, caption, source, reason));
         return true;
     }
     if (lines.IsEmpty())
@@ -873,7 +880,7 @@ bool CreateDaphneGamesList(OtherArcadeListContext &ctx)
     Message(ctx, u"Parsing \"config.xml\" (1st pass). Adding parent sections in .ini file."_s);
     LineBlock lines;
     const QString caption = u"Error: Create Games List ["_s + ArcadeSystemTitle(system) + u']';
-    if (!Load(ctx, path, caption, lines, false))
+    if (!Load(ctx, path, FileOwner::Other, caption, lines, false))
         return false;
 
     NewListFiles files;
@@ -1001,7 +1008,8 @@ bool CreateGamesListFromDatafile(OtherArcadeListContext &ctx, int system)
     }
 
     LineBlock lines;
-    if (!Load(ctx, source, caption, lines, true)) {
+    // The datafiles folder is the program's, and so is the output it had Demul write.
+    if (!Load(ctx, source, FileOwner::Program, caption, lines, true)) {
         if (fromOutput)
             RemoveFileUnderLinkRule(source);
         return false;
@@ -1159,10 +1167,11 @@ void ConvertSupermodelSource(const std::function<QString()> &askForFile,
     const QString file = askForFile ? askForFile() : QString();
     if (file.isEmpty())
         return;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
+    RegularFile in(file);
+    QString reason;
+    if (!OpenFileForReading(in, FileOwner::Other, &reason)) {
         showMessage({ListCreationMessage::Error, u"Error"_s, u"File access error."_s,
-                     u"File %1 could not be read."_s, file});
+                     u"File %1 could not be read: "_s + reason, file});
         return;
     }
     const QString today = QLocale::c().toString(QDate::currentDate(), u"MMMM dd, yyyy"_s);

@@ -4,6 +4,7 @@
 #include "core/TextLines.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "core/uCommonCustom.h"
 
@@ -167,7 +168,8 @@ void AddPlay(PlayedValues &values, qint32 now, quint64 elapsedMs)
 bool SaveConsolePlayedLine(const QString &path, const QString &fileName, int mediaKind, const PlayedValues &values)
 {
     QStringList lines;
-    ReadTextLines(path, lines);
+    if (int error = 0; !ReadTextLines(path, lines, &error) && error != ENOENT)
+        return false;
     const int at = FindConsolePlayedLine(lines, ConsolePlayedKey(fileName), mediaKind, 0);
     if (at >= 0)
         lines.removeAt(at);
@@ -178,7 +180,8 @@ bool SaveConsolePlayedLine(const QString &path, const QString &fileName, int med
 bool SaveArcadePlayedLine(const QString &path, const QString &key, const PlayedValues &values)
 {
     QStringList lines;
-    ReadTextLines(path, lines);
+    if (int error = 0; !ReadTextLines(path, lines, &error) && error != ENOENT)
+        return false;
     for (int i = 0; i < lines.size(); ++i)
         if (ArcadeKeyOf(lines.at(i)) == key) {
             lines.removeAt(i);
@@ -244,13 +247,15 @@ bool PlayedGamesFileEdit::Save() const
     return !changed_ || WriteTextLines(path_, lines_);
 }
 
-bool ReadTextLines(const QString &path, QStringList &lines)
+bool ReadTextLines(const QString &path, QStringList &lines, int *error)
 {
     lines.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const OwnFileContent read = ReadOwnFile(path);
+    if (error)
+        *error = read.Error;
+    if (!read.Data)
         return false;
-    const QByteArray data = file.readAll();
+    const QByteArray &data = *read.Data;
     // A byte-order mark from an editor is no part of the first line.
     LineSplitter splitter(QByteArrayView(data).sliced(data.startsWith(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0));
     QByteArrayView line;

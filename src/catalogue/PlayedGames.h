@@ -55,7 +55,8 @@ private:
 void AddPlay(PlayedValues &values, qint32 now, quint64 elapsedMs);
 
 // Writes a game's new line at the top of a played-games file, removing its old line; the
-// file and its folder are created when missing. False when the file cannot be written.
+// file and its folder are created when missing. False when the file cannot be written, or when
+// it is there but could not be read (its games are never replaced by the one line).
 bool SaveConsolePlayedLine(const QString &path, const QString &fileName, int mediaKind, const PlayedValues &values);
 bool SaveArcadePlayedLine(const QString &path, const QString &key, const PlayedValues &values);
 
@@ -84,6 +85,8 @@ private:
 
 // Helpers shared by the played-games files and the other console files: whole-file lines
 // (CR LF or LF, decoded as UTF-8 with the Windows-1252 fallback) and a safe whole-file write.
-bool ReadTextLines(const QString &path, QStringList &lines);
+// These are the program's own files, read under the link rule (ReadOwnFile): false, with the
+// error number in *error (ENOENT for a file not there), when the file was not read.
+bool ReadTextLines(const QString &path, QStringList &lines, int *error = nullptr);
 // On failure the old file stays and the reason goes to *error.
 bool WriteTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);

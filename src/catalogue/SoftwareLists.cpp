@@ -8,6 +8,7 @@
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "core/MessageDigests.h"
 #include "core/SafeName.h"
 #include "core/TextCodec.h"
@@ -17,6 +18,7 @@
 #include "catalogue/GamesListLines.h"
 #include "catalogue/ListCreationTypes.h"
 #include "catalogue/ListFileText.h"
+#include "catalogue/OwnFileReads.h"
 #include "catalogue/XmlText.h"
 #include "core/uCommonCustom.h"
 
@@ -65,7 +67,8 @@ public:
         : file_(path), buffer_(buffer ? *buffer : own_)
     {
     }
-    bool Open() { return file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    // A hash file is MAME's, read where it is; a named pipe or device there is refused at once.
+    bool Open() { return OpenFileForReading(file_, FileOwner::Other); }
     qint64 Size() const { return file_.size(); }
     qint64 Done() const { return done_; }
     bool Failed() const { return failed_; }
@@ -130,7 +133,7 @@ private:
     }
 
     static constexpr qsizetype Chunk = 1 << 20;
-    QFile file_;
+    RegularFile file_;
     QByteArray own_;
     QByteArray &buffer_;
     qsizetype pos_ = 0;
@@ -688,10 +691,10 @@ SoftwareListOutcome CreateMultiCartridgeList(SoftwareListRun &run, const QString
 QStringList LoadNameListFile(const QString &file)
 {
     QStringList names;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    const OwnFileContent read = ReadOwnFile(file);
+    if (!read.Data)
         return names;
-    const QByteArray data = f.readAll();
+    const QByteArray &data = *read.Data;
     LineSplitter lines(data);
     QByteArrayView line;
     while (lines.Next(line)) {
@@ -770,7 +773,7 @@ void DeleteSoftwareListFiles(int system, int mode, const QStringList &names, Ini
     // are removed, never anything else in the folder.
     const auto kept = [&](const QString &stem) { return mode == 2 && names.contains(stem, Qt::CaseInsensitive); };
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        const QStringList files = OwnFolderEntries(folder, QDir::Files | QDir::Hidden);
         for (const QString &file : files) {
             const std::optional<QString> stem = ListFileStem(file);
             if (stem && !kept(*stem))
@@ -797,7 +800,7 @@ QString SoftwareListFileStem(const QString &fileName)
 QStringList SoftwareListStems(int system)
 {
     QStringList stems;
-    for (const QString &file : QDir(GamesListFolder(1, system)).entryList(QDir::Files | QDir::Hidden)) {
+    for (const QString &file : OwnFolderEntries(GamesListFolder(1, system), QDir::Files | QDir::Hidden)) {
         const QString stem = SoftwareListFileStem(file);
         if (!stem.isEmpty() && !stems.contains(stem))
             stems += stem;
@@ -822,7 +825,7 @@ QStringList ListSoftwareListFiles(int system, bool withoutExcluded)
 {
     QStringList names;
     const QString folder = GamesListFolder(1, system);
-    for (const QString &file : QDir(folder).entryList({u"*.zv"_s}, QDir::Files))
+    for (const QString &file : OwnFolderEntries(folder, {u"*.zv"_s}, QDir::Files))
         names += file.chopped(3);
     if (withoutExcluded)
         names = RemoveExcludedSoftwareLists(names, LoadSoftwareListExclusions(system));
@@ -1065,9 +1068,9 @@ QString SoftwareListMediaSwitch(int system, const QString &setName, const QStrin
             sw = u"-cass1"_s;
         else if (IsSafeName(requiredList) && ArcadeGamesListExists(system, requiredList)) {
             // The required item's own media switch, from its line in the required list.
-            QFile file(GamesListFolder(1, system) + requiredList + u".zv"_s);
-            if (file.open(QIODevice::ReadOnly)) {
-                const QByteArray data = file.readAll();
+            const OwnFileContent read = ReadOwnFile(GamesListFolder(1, system) + requiredList + u".zv"_s);
+            if (read.Data) {
+                const QByteArray &data = *read.Data;
                 const QByteArray key = requiredItem.toUtf8() + '=';
                 LineSplitter lines(data);
                 QByteArrayView line;

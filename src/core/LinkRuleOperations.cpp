@@ -314,11 +314,19 @@ bool MakeFoldersUnderLinkRule(const QString &folder)
 
 int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode)
 {
+    if (fileName.isEmpty())
+        return -ENOENT;   // as OpenRegularFile answers: no name is no file, never the current folder
     const QString named = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
     const bool read = (flags & O_ACCMODE) == O_RDONLY;
     const LinkRulePath path = ResolveUnderLinkRule(named);
-    if (path.RealPath.isEmpty())
-        return path.RefusedLink.isEmpty() ? -ELOOP : -NoteRefusal(named, path.RefusedLink, read);
+    if (path.RealPath.isEmpty()) {
+        if (path.RefusedLink.isEmpty())
+            return -ELOOP;
+        // A file that is not there is not read: there is no refusal to tell of.
+        if (read && !(flags & O_CREAT) && !QFileInfo::exists(named))
+            return -ENOENT;
+        return -NoteRefusal(named, path.RefusedLink, read);
+    }
     RunCheckedHook(path.RealPath);
     // Past the check, a refusal means the folders changed after it: no link to name.
     const CheckedFolder folder = OpenCheckedFolder(path.RealPath, path.ExistingRealPath, false);
@@ -402,7 +410,7 @@ bool ReachableForReading(const QString &path)
 {
     const QString named = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const LinkRulePath resolved = ResolveUnderLinkRule(named);
-    if (resolved.RefusedLink.isEmpty())
+    if (resolved.RefusedLink.isEmpty() || !QFileInfo::exists(named))
         return true;
     NoteRefusal(named, resolved.RefusedLink, true);
     return false;

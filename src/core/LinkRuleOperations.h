@@ -83,7 +83,8 @@ struct OwnFileContent {
 };
 OwnFileContent ReadOwnFile(const QString &fileName);
 // Whether a file or folder of the program's own (to list, enter or read) is reached under the rule:
-// true (also when it is not there), or false with the refusal noted as not read.
+// true (also when it is not there), or false with the refusal noted as not read. A file that is not
+// there is never a refusal to tell of, for these reads as for the ones above.
 bool ReachableForReading(const QString &path);
 // Why a program (a path, or a name looked up in PATH) must not be started: another user put it,
 // or a link or folder on its way, in a folder others may write to. "Cannot run "<path>". <reason>";

@@ -1,12 +1,23 @@
 #include "core/Globals.h"
 #include "catalogue/FavoritesProfiles.h"
 #include "catalogue/GamesListLoader.h"
+#include "platform/SingleInstanceLock.h"
 
+#include "common/ListsProgramFolder.h"
+#include "common/RefusedSystemCalls.h"
 #include "common/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -269,4 +280,155 @@ TEST(FavoritesProfiles, CleanseFindsEntriesNoLoadedGameProduces)
     EXPECT_FALSE(found[3].Console) << "a short console-like line is no console entry";
     EXPECT_EQ(found[3].System, -1);
     EXPECT_EQ(found[4].Name, "x");
+}
+
+namespace {
+
+// How many names (hard links) the file has.
+nlink_t NamesOfFile(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_nlink : 0;
+}
+
+const QByteArray RacingGames = "favorite_title=Racing\r\noutrun=mame\r\n004 1 <file>Road Rash.md\r\n";
+
+// What a profile rename cut short by a kill leaves: the profile's old file name with ".rename",
+// alone or beside another name of the same file (where the rename falls back to a link and an
+// unlink), made here by hand.
+struct CutRename {
+    const char *what;
+    std::vector<const char *> names;   // the same file under each name; the first is made, the rest linked
+    QStringList listed;                // the profiles the next look shows
+    const char *racing;                // the one holding Racing's games
+};
+
+}   // namespace
+
+// Every point a kill can cut a rename at ends, at the next look at the profiles, with the profile
+// listed once with its games. A rename ends only when the profile has its new name and no other:
+// a cut one is undone, so that the profile keeps the name the settings still give it.
+TEST(FavoritesProfiles, TheNextLookSettlesARenameAKillCutShort)
+{
+    const CutRename cuts[] = {
+        {"a change of case, between its two renames", {"Racing.txt.rename"}, {"Racing.txt", "Sports.txt"}, "Racing.txt"},
+        {"the first rename's link made, its unlink not", {"Racing.txt", "Racing.txt.rename"}, {"Racing.txt", "Sports.txt"}, "Racing.txt"},
+        {"a change of case, the last rename's link made", {"Racing.txt.rename", "racing.txt"}, {"Racing.txt", "Sports.txt"}, "Racing.txt"},
+        {"a new name, the last rename's link made", {"Racing.txt.rename", "Cars.txt"}, {"Racing.txt", "Sports.txt"}, "Racing.txt"},
+        {"a change of case that ended", {"racing.txt"}, {"Sports.txt", "racing.txt"}, "racing.txt"},
+        {"a new name that ended", {"Cars.txt"}, {"Cars.txt", "Sports.txt"}, "Cars.txt"},
+    };
+    for (const CutRename &cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        WriteFile(folder + "Sports.txt", "favorite_title=Sports\r\nnba=mame\r\n");
+        WriteFile(folder + cut.names[0], RacingGames);
+        for (size_t i = 1; i < cut.names.size(); ++i)
+            ASSERT_EQ(::link(QFile::encodeName(folder + cut.names[0]).constData(), QFile::encodeName(folder + cut.names[i]).constData()), 0);
+
+        EXPECT_EQ(ListFavoritesProfiles(folder), cut.listed);
+        EXPECT_EQ(ReadFile(folder + cut.racing), RacingGames);
+        EXPECT_EQ(NamesOfFile(folder + cut.racing), 1u) << "under one name only";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "nothing else left";
+        EXPECT_EQ(ReadFile(folder + "Sports.txt"), "favorite_title=Sports\r\nnba=mame\r\n");
+        EXPECT_EQ(ListFavoritesProfiles(folder), cut.listed) << "settled once";
+    }
+}
+
+// A rename an older version left cut short, whose old name was taken since, comes back under a
+// free name; while another copy holds the folder (a rename under way there), its renames are left
+// alone, and no rename starts.
+TEST(FavoritesProfiles, CutRenamesKeepEveryProfileAndLeaveAnotherCopysAlone)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    WriteFile(folder + "Racing.txt.rename", RacingGames);
+    WriteFile(folder + "Racing.txt", "favorite_title=Racing\r\nnew=mame\r\n");
+    WriteFile(folder + "Racing1.txt", "taken\r\n");
+    EXPECT_EQ(ListFavoritesProfiles(folder), (QStringList{"Racing.txt", "Racing1.txt", "Racing2.txt"}));
+    EXPECT_EQ(ReadFile(folder + "Racing2.txt"), RacingGames);
+    EXPECT_EQ(ReadFile(folder + "Racing.txt"), "favorite_title=Racing\r\nnew=mame\r\n");
+
+    WriteFile(folder + "Cars.txt.rename", "cars=mame\r\n");
+    {
+        const FolderInUseLock otherCopy(folder);
+        ASSERT_EQ(otherCopy.GetState(), FolderInUseLock::State::Held);
+        EXPECT_FALSE(ListFavoritesProfiles(folder).contains("Cars.txt")) << "another copy's rename under way";
+        EXPECT_TRUE(QFileInfo::exists(folder + "Cars.txt.rename"));
+        EXPECT_FALSE(RenameProfileFile(folder, "Racing.txt", "Rally.txt"));
+        EXPECT_TRUE(QFileInfo::exists(folder + "Racing.txt"));
+    }
+    EXPECT_TRUE(ListFavoritesProfiles(folder).contains("Cars.txt"));
+    EXPECT_EQ(ReadFile(folder + "Cars.txt"), "cars=mame\r\n");
+}
+
+// The games list reads the active profile after the same look: a cut rename of it loses no flag.
+TEST(FavoritesProfiles, TheListLoadSettlesACutRenameOfTheActiveProfile)
+{
+    ListsProgramFolder lists;
+    const QString favorites = lists.Root + "favorites/";
+    ASSERT_TRUE(QFile::rename(favorites + "favorites.txt", favorites + "Racing.txt.rename"));
+    GamesListData list;
+    GamesListLoadOptions options;
+    options.FavoritesFile = favorites + "Racing.txt";
+    LoadGamesList(list, options);
+    int flagged = 0;
+    for (const TEasyGameInfo &item : list.Items)
+        flagged += item.Favorite;
+    EXPECT_EQ(flagged, 2) << "the profile's two games";
+    EXPECT_TRUE(QFileInfo::exists(favorites + "Racing.txt"));
+    EXPECT_FALSE(QFileInfo::exists(favorites + "Racing.txt.rename"));
+}
+
+// The stand-in for a file system without RENAME_NOREPLACE (renameat2 refuses the flag, as NFS
+// does), and with ZV_HELPER_NO_RENAME=2 without hard links either; the test below starts it.
+TEST(FavoritesProfiles, HelperWithoutRenameNoReplace)
+{
+    const QByteArray mode = qgetenv("ZV_HELPER_NO_RENAME");
+    if (mode.isEmpty())
+        GTEST_SKIP() << "started only by RenamesWhereTheFileSystemCannotRenameWithoutReplacing";
+    ASSERT_TRUE(RefuseSystemCallFlags(SYS_renameat2, 4, RENAME_NOREPLACE, EINVAL)) << "the system took no filter";
+    if (mode == "2") {
+        ASSERT_TRUE(RefuseSystemCalls({SYS_link, SYS_linkat}, EPERM)) << "the system took no filter";
+    }
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    WriteFile(folder + "Racing.txt", RacingGames);
+    WriteFile(folder + "Sports.txt", "favorite_title=Sports\r\n");
+    if (mode == "2") {
+        EXPECT_FALSE(RenameProfileFile(folder, "Racing.txt", "racing.txt"));
+        EXPECT_FALSE(RenameProfileFile(folder, "Racing.txt", "Cars.txt"));
+        EXPECT_EQ(ListFavoritesProfiles(folder), (QStringList{"Racing.txt", "Sports.txt"}));
+        EXPECT_EQ(ReadFile(folder + "Racing.txt"), RacingGames);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "nothing else left";
+        return;
+    }
+    EXPECT_TRUE(RenameProfileFile(folder, "Racing.txt", "racing.txt"));
+    EXPECT_EQ(ListFavoritesProfiles(folder), (QStringList{"Sports.txt", "racing.txt"}));
+    EXPECT_TRUE(RenameProfileFile(folder, "racing.txt", "Cars.txt"));
+    EXPECT_FALSE(RenameProfileFile(folder, "Cars.txt", "Sports.txt")) << "an existing profile is never replaced";
+    EXPECT_EQ(ListFavoritesProfiles(folder), (QStringList{"Cars.txt", "Sports.txt"}));
+    EXPECT_EQ(ReadFile(folder + "Cars.txt"), RacingGames);
+    EXPECT_EQ(ReadFile(folder + "Sports.txt"), "favorite_title=Sports\r\n");
+    EXPECT_EQ(NamesOfFile(folder + "Cars.txt"), 1u);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "nothing else left";
+}
+
+// Where a rename cannot be made without replacing, it falls back to a link and an unlink; where
+// neither is there, a profile cannot be renamed, and stays whole under its name.
+TEST(FavoritesProfiles, RenamesWhereTheFileSystemCannotRenameWithoutReplacing)
+{
+    for (const char *mode : {"1", "2"}) {
+        SCOPED_TRACE(mode);
+        QProcess helper;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ZV_HELPER_NO_RENAME", QString::fromLatin1(mode));
+        helper.setProcessEnvironment(environment);
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FavoritesProfiles.HelperWithoutRenameNoReplace"});
+        ASSERT_TRUE(helper.waitForFinished(180000)) << "the stand-in did not end";
+        const QByteArray output = helper.readAll();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test") && helper.exitCode() == 0) << output.constData();
+    }
 }

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/ProcessRunner.h"
+#include "core/RefusedLinkWrites.h"
 #include "catalogue/GamesListCreation.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/MameSlotsAndMedia.h"
@@ -31,11 +32,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +87,9 @@ public:
                       "      cut) head -c 100000 \"$ZV_FAKE_XML\";;\n"
                       "      silent) sleep 600 & echo $! > \"$0.sleeper\"; wait;;\n"
                       "      half) head -c 100000 \"$ZV_FAKE_XML\"; sleep 600 & echo $! > \"$0.sleeper\"; wait;;\n"
+                      "      pipe) rm -f \"$out\"; mkfifo \"$out\"; cat \"$ZV_FAKE_XML\";;\n"
+                      "      theirs) chmod 1777 \"${out%/*}\"; rm -f \"$out\"; cp \"$ZV_FAKE_XML\" \"$out\"\n"
+                      "        chown 65534:65534 \"$out\"; cat \"$ZV_FAKE_XML\";;\n"
                       "    esac;;\n"
                       "  -listslots) after \"$ZV_FAKE_AFTER_SLOTS\"; plain \"$ZV_FAKE_SLOTS_MODE\" \"$ZV_FAKE_SLOTS\";;\n"
                       "  -listmedia) after \"$ZV_FAKE_AFTER_MEDIA\"; plain \"$ZV_FAKE_MEDIA_MODE\" \"$ZV_FAKE_MEDIA\";;\n"
@@ -203,6 +213,27 @@ TEST(GamesListCreation, OutputCheck)
         EXPECT_EQ(CheckListOutput(file, c.kind), c.expected) << c.what;
     }
     EXPECT_EQ(CheckListOutput(dir.path() + QStringLiteral("/missing"), ListOutputKind::Xml), ListOutputState::Missing);
+
+    // What the program does not read is no output, and says why; a pipe is never waited on.
+    const QString pipe = dir.path() + QStringLiteral("/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    for (const FileOwner owner : {FileOwner::Program, FileOwner::Other}) {
+        QString reason;
+        EXPECT_EQ(CheckListOutput(pipe, ListOutputKind::Plain, owner, &reason), ListOutputState::Unreadable);
+        EXPECT_EQ(reason, "It is a named pipe, not a file, so the program does not open it.");
+    }
+    if (::geteuid() != 0)
+        return;
+    const QString shared = dir.path() + QStringLiteral("/shared/");
+    WriteFile(shared + "theirs.xml", xml);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(shared + "theirs.xml").constData(), 65534, 65534), 0);
+    QString reason;
+    EXPECT_EQ(CheckListOutput(shared + "theirs.xml", ListOutputKind::Xml, FileOwner::Program, &reason), ListOutputState::Unreadable)
+        << "another user's file where the program wrote its output";
+    EXPECT_TRUE(reason.contains("another user's file")) << reason.toStdString();
+    EXPECT_EQ(CheckListOutput(shared + "theirs.xml", ListOutputKind::Xml, FileOwner::Other), ListOutputState::Good)
+        << "an emulator's own file is read where it is";
 }
 
 TEST(GamesListCreation, BadEmulatorRunsLeaveTheOldListAsItWas)
@@ -221,6 +252,57 @@ TEST(GamesListCreation, BadEmulatorRunsLeaveTheOldListAsItWas)
         EXPECT_TRUE(f.messages[0].FullText().contains(QLatin1String(c.says))) << f.messages[0].FullText().toStdString();
         EXPECT_FALSE(QFile::exists(f.games + "mame_listxml.xml")) << c.mode;
         EXPECT_TRUE(f.refreshes.isEmpty()) << "a failed run reloads nothing";
+    }
+}
+
+// What the emulator's run leaves in the place of its output may be no file the program reads: a
+// named pipe (which would hold a read for good), or, in a folder others may write to, another
+// user's file. The creation fails at once with the reason, the old list stays, and the reason is
+// told in that message only.
+TEST(GamesListCreation, AnOutputThatIsNoFileOfTheProgramsFailsTheCreationWithItsReason)
+{
+    const struct {
+        const char *mode;
+        const char *says;
+        bool needsRoot;
+    } cases[] = {{"pipe", "could not be read: It is a named pipe", false},
+                 {"theirs", "could not be read: It is another user's file in a folder that others may write to", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        CreationFixture f;
+        qputenv("ZV_FAKE_MODE", c.mode);
+        TakeUntoldRefusedLinkWrites();
+        const QString output = f.games + ".creating_mame/mame_listxml.xml";
+        // Should the creation wait on the pipe, a writer's open after a minute lets it go on.
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false, waited = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
+                waited = true;
+                ::close(::open(QFile::encodeName(output).constData(), O_WRONLY | O_NONBLOCK));
+            }
+        });
+        const bool created = CreateArcadeGamesList(f.context, 1);
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        ended.notify_one();
+        watchdog.join();
+        EXPECT_FALSE(waited) << "the creation waited on the pipe";
+        EXPECT_FALSE(created);
+        EXPECT_TRUE(f.OldFilesUntouched());
+        ASSERT_EQ(f.messages.size(), 1);
+        EXPECT_EQ(f.messages[0].Caption, "Error: Create Games List [MAME]");
+        EXPECT_EQ(f.messages[0].Highlight, output);
+        EXPECT_TRUE(f.messages[0].FullText().contains(QLatin1String(c.says))) << f.messages[0].FullText().toStdString();
+        EXPECT_TRUE(f.refreshes.isEmpty());
+        for (const RefusedLinkWrite &refusal : TakeUntoldRefusedLinkWrites())
+            EXPECT_NE(refusal.File, output) << "told twice";
     }
 }
 

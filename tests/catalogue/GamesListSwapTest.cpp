@@ -304,9 +304,13 @@ TEST(GamesListSwap, TheStartTellsOfNoRefusedRemovalOfAFileThatIsNotThere)
     const QString kept = roots.path() + QStringLiteral("/games/mame_listxml.xml");
     WriteFile(kept, "root's own");
     RemoveStaleStagingFolders();
+    // The folder's listing is told as a folder not read; of the outputs, only the one that is there.
     const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
-    ASSERT_EQ(told.size(), 1) << "only the one output that is there is told";
-    EXPECT_EQ(told.front().File, QDir::cleanPath(GamesListFolder(0, 1) + QStringLiteral("mame_listxml.xml")));
+    ASSERT_EQ(told.size(), 2) << "only the one output that is there is told";
+    EXPECT_EQ(told[0].File, QDir::cleanPath(GamesListFolder(0, 1)));
+    EXPECT_TRUE(told[0].Read);
+    EXPECT_EQ(told[1].File, QDir::cleanPath(GamesListFolder(0, 1) + QStringLiteral("mame_listxml.xml")));
+    EXPECT_FALSE(told[1].Read);
     EXPECT_TRUE(QFileInfo::exists(kept)) << "nothing is removed through the link";
 }
 
