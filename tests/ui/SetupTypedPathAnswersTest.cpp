@@ -228,6 +228,12 @@ TEST(SetupTypedPathAnswers, OkTakesTheAnswersAlreadyGivenWithoutStartingTheFileA
         }
         QLineEdit *shown = VersionEdit(w, row.entry);
         ASSERT_TRUE(ChildProcessChecks::WaitFor([&] { return !shown->text().isEmpty(); }));
+        // A MAME's option folders are asked beside its version, on a thread of their own that a
+        // busy machine may start late: what was asked before Ok is counted once they are in.
+        if (row.entry == ArcadeSystemMame) {
+            ASSERT_TRUE(ChildProcessChecks::WaitFor([&emulator] { return emulator.Starts().contains("-showconfig"); }))
+                << "its option folders are asked before Ok";
+        }
         const QStringList asked = emulator.Starts();
 
         w.ButtonOkClick();
