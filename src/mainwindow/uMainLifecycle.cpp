@@ -13,6 +13,7 @@
 #include "core/FirstRun.h"
 #include "core/ProcessRunner.h"
 #include "core/Globals.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "appearance/NightModeSwitch.h"
@@ -80,13 +81,14 @@ void ShowSaveFailures(QStringList files, const WriteFailureReasons &reasons)
     if (files.isEmpty())
         return;
     PrepareMessageBox(false);
-    AddMessageBoxText(QStringLiteral("These settings files could not be written and keep their earlier contents:\r\n"));
+    AddMessageBoxText(QStringLiteral("These settings files could not be written:\r\n"));
     for (const QString &file : files) {
         AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), ThemePalette[2]);
         QString reason = reasons.ReasonFor(file);
         if (reason.isEmpty())
-            reason = IsFileSystemFull(file) ? QStringLiteral("The disk is full.") : QStringLiteral("The file could not be replaced.");
-        AddMessageBoxText(QStringLiteral("    ") + reason + QStringLiteral("\r\n"));
+            reason = IsFileSystemFull(file) ? QStringLiteral("The disk is full.") : QStringLiteral("The file could not be written.");
+        // Each says what became of it: a file that was never there kept nothing.
+        AddMessageBoxText(QStringLiteral("    ") + reason + QLatin1Char(' ') + UnwrittenFileState(file) + QStringLiteral("\r\n"));
     }
     ShowMessageBox(QStringLiteral("Exit Frontend"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
 }

@@ -94,7 +94,8 @@ TEST(FailedSaveMain, SettingsMigrationsNameTheFilesNotWritten)
 }
 
 // A close on a full disk: one box names every settings file the close could not write, the
-// colour files among them, each with the system's reason; the files keep their bytes.
+// colour files among them, each with the system's reason and what became of it; the files keep
+// their bytes.
 TEST(FailedSaveMain, AFullDiskAtCloseIsOneBoxWithEveryFileAndItsReason)
 {
     QTemporaryDir dir;
@@ -114,12 +115,25 @@ TEST(FailedSaveMain, AFullDiskAtCloseIsOneBoxWithEveryFileAndItsReason)
     ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join("\n---\n").toStdString();
     QString box = answers.texts[0];
     box.remove('\r');
-    for (const QString &file : {GetLightModeIniFile(), GetMainIniFile(), GetGamesFiltersIniFile()}) {
-        const qsizetype at = box.indexOf(QDir::toNativeSeparators(file) + "\n");
-        ASSERT_GE(at, 0) << file.toStdString() << " not named:\n" << box.toStdString();
+    EXPECT_FALSE(box.section('\n', 0, 0).contains("earlier contents")) << "said of each file, not of all";
+    // Each file is told what became of it: the ones that were there keep their bytes, one that
+    // never was is not said to.
+    const struct {
+        QString file;
+        const char *state;
+    } files[] = {
+        {GetLightModeIniFile(), "The file keeps its earlier contents."},
+        {GetMainIniFile(), "The file keeps its earlier contents."},
+        {GetGamesFiltersIniFile(), "The file was not there and was not made."},
+    };
+    for (const auto &f : files) {
+        const qsizetype at = box.indexOf(QDir::toNativeSeparators(f.file) + "\n");
+        ASSERT_GE(at, 0) << f.file.toStdString() << " not named:\n" << box.toStdString();
         const QString reason = box.mid(at).section('\n', 1, 1);
-        EXPECT_TRUE(reason.contains("No space left on device")) << file.toStdString() << ": " << reason.toStdString();
+        EXPECT_TRUE(reason.contains("No space left on device")) << f.file.toStdString() << ": " << reason.toStdString();
+        EXPECT_TRUE(reason.contains(f.state)) << f.file.toStdString() << ": " << reason.toStdString();
     }
+    EXPECT_FALSE(QFileInfo::exists(GetGamesFiltersIniFile()));
     EXPECT_EQ(ReadFile(GetLightModeIniFile()), light);
     EXPECT_EQ(ReadFile(GetMainIniFile()), mainIni);
 }
