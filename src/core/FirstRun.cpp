@@ -4,6 +4,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 #include "core/uCommonCustom.h"
 
 #include <QDir>
@@ -16,17 +17,21 @@ constexpr int MameSystem = 1;
 constexpr int DaphneSystem = 3;
 constexpr int HbmameSystem = 5;
 
+// A list counts only where it would be read: what another user put in the program's folders (or
+// behind their link) is no list of the program's.
+bool OwnFileThere(const QString &file) { return FileExistsNotEmpty(file) && ReachableForReading(file); }
+
 bool HasArcadeList(int system)
 {
     const QString folder = GamesListFolder(0, system);
-    auto notEmpty = [&](int kind) { return FileExistsNotEmpty(folder + GetEmulatorListFileName(system, kind)); };
+    auto notEmpty = [&](int kind) { return OwnFileThere(folder + GetEmulatorListFileName(system, kind)); };
     return notEmpty(ListKindGames) && (system == DaphneSystem || notEmpty(ListKindRoms)) && notEmpty(ListKindStatus);
 }
 
 bool HasSoftwareListGames(int system)
 {
     const QDir folder(GamesListFolder(1, system));
-    if (!folder.exists())
+    if (!folder.exists() || !ReachableForReading(folder.path()))
         return false;
     for (const char *mask : {"*.zv", "*.zvrom", "*.zvstatus"})
         if (folder.entryList({QString::fromLatin1(mask)}, QDir::Files).isEmpty())
@@ -46,7 +51,7 @@ bool IsFirstRun()
     const QString consoleFolder = GamesListFolder(2, 0);
     for (int system = 1; system <= ConsoleSystemCount; ++system) {
         const QString name = SystemGamesListFile(system);
-        if (!name.isEmpty() && IsExistingFile(consoleFolder + name))
+        if (!name.isEmpty() && IsExistingFile(consoleFolder + name) && ReachableForReading(consoleFolder + name))
             return false;
     }
     return true;
