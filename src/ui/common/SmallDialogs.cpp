@@ -1,4 +1,5 @@
 #include "ui/common/SmallDialogs.h"
+#include "ui/common/PictureFiles.h"
 
 #include "core/DataPaths.h"
 #include "core/FileLookup.h"
@@ -468,7 +469,7 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     image->setStyleSheet(QStringLiteral("background: black;"));
     const QString file = ProgramFolder + QStringLiteral("resources/images/about.png");
     if (QFileInfo(file).isFile())
-        image->setPixmap(QPixmap(file));
+        image->setPixmap(QPixmap::fromImage(ReadOwnPicture(file)));
     layout->addWidget(image);
 }
 
