@@ -22,6 +22,8 @@ int main(int argc, char *argv[])
     // No file of Qt's follows a HOME that gives no home into the system's files.
     KeepQtFilesInUsersFolders();
     PrepareWebEngine();
+    // Nothing another user may have put into the program's folder is loaded as a plugin.
+    KeepPluginsOutOfProgramFolder();
     QApplication app(argc, argv);
     const int code = RunProgram(app);
     // The last warnings may still wait for their output.

@@ -58,8 +58,13 @@ void AtomicFileWriter::Fail(int code, const QString &why)
     diskFull_ = code == ENOSPC || code == EDQUOT;
     const QString reason = why.isEmpty() ? SysErrorMessageW(code) : why;
     errorText_ = QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(fileName_), reason);
-    if (!linkRefused_)
-        NoteFailedOtherwise(namedFile_);
+    if (!linkRefused_) {
+        // A named pipe, a socket or a device in the file's place is told once, as its reading is.
+        if (const QString what = NotRegularFileText(code); !what.isEmpty())
+            NoteRefusedLink(namedFile_, what, false, namedFile_);
+        else
+            NoteFailedOtherwise(namedFile_);
+    }
     QMutexLocker lock(&reasonsLock);
     for (WriteFailureReasons *log : reasonLogs)
         log->Note(fileName_, reason);
@@ -70,7 +75,7 @@ void AtomicFileWriter::RefuseLink(const QString &link)
     const QString reason = RefusedLinkReason(fileName_, link);
     linkRefused_ = true;
     Fail(EPERM, reason);
-    NoteRefusedLink(namedFile_, reason);
+    NoteRefusedLink(namedFile_, reason, false, link);
 }
 
 void AtomicFileWriter::KeepModeOf(const struct stat &st)

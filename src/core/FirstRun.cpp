@@ -17,16 +17,14 @@ constexpr int MameSystem = 1;
 constexpr int DaphneSystem = 3;
 constexpr int HbmameSystem = 5;
 
-// A list of another user's (in a folder others may write to) is none of the program's.
-bool OwnListThere(const QString &file)
-{
-    return FileExistsNotEmpty(file) && ReachableForReading(file);
-}
+// A list counts only where it would be read: what another user put in the program's folders (or
+// behind their link) is no list of the program's.
+bool OwnFileThere(const QString &file) { return FileExistsNotEmpty(file) && ReachableForReading(file); }
 
 bool HasArcadeList(int system)
 {
     const QString folder = GamesListFolder(0, system);
-    auto notEmpty = [&](int kind) { return OwnListThere(folder + GetEmulatorListFileName(system, kind)); };
+    auto notEmpty = [&](int kind) { return OwnFileThere(folder + GetEmulatorListFileName(system, kind)); };
     return notEmpty(ListKindGames) && (system == DaphneSystem || notEmpty(ListKindRoms)) && notEmpty(ListKindStatus);
 }
 

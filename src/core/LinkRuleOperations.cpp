@@ -188,8 +188,20 @@ int RenameWithoutReplacing(int fromFolder, const QByteArray &from, int toFolder,
 // the check): noted for the user, the system's error number for the caller.
 int NoteRefusal(const QString &fileName, const QString &link, bool read = false)
 {
-    NoteRefusedLink(fileName, RefusedLinkReason(fileName, link), read);
+    NoteRefusedLink(fileName, RefusedLinkReason(fileName, link), read, link);
     return EPERM;
+}
+
+// A file of the program's own that is there but is no file (a named pipe, a socket, a device) is
+// not read, as if it were not there, and the user is told once what it is. `code` is the open's
+// error number; false for any other.
+bool NoteNotRegularOwnFile(const QString &fileName, int code)
+{
+    const QString what = NotRegularFileText(code);
+    if (what.isEmpty())
+        return false;
+    NoteRefusedLink(fileName, what, true, fileName);
+    return true;
 }
 
 // Whether the link rule reaches `path`: 0, or EPERM with the refusal noted by `fileName`.
@@ -333,7 +345,7 @@ int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode)
     // A failure for another reason than the rule is told as any failure, whatever was refused
     // before.
     const auto failed = [&named, read](int code) {
-        if (!(read && code == ENOENT))
+        if (!(read && (code == ENOENT || NoteNotRegularOwnFile(named, code))))
             NoteFailedOtherwise(named);
         return -code;
     };
@@ -410,10 +422,18 @@ bool ReachableForReading(const QString &path)
 {
     const QString named = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const LinkRulePath resolved = ResolveUnderLinkRule(named);
-    if (resolved.RefusedLink.isEmpty() || !QFileInfo::exists(named))
+    if (!resolved.RefusedLink.isEmpty()) {
+        // A file that is not there is not read: there is no refusal to tell of.
+        if (!QFileInfo::exists(named))
+            return true;
+        NoteRefusal(named, resolved.RefusedLink, true);
+        return false;
+    }
+    // Looked at, never opened: a named pipe there is told as such without waiting on it.
+    struct stat st;
+    if (resolved.RealPath.isEmpty() || ::stat(QFile::encodeName(resolved.RealPath).constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return true;
-    NoteRefusal(named, resolved.RefusedLink, true);
-    return false;
+    return !NoteNotRegularOwnFile(named, NotRegularFileError(st.st_mode));
 }
 
 QString LinkRuleRefusal(const QString &fileName)

@@ -13,9 +13,11 @@ QString FileKey(const QString &fileName) { return QDir::cleanPath(QFileInfo(file
 // Every refusal of the link rule met, by file and reason, in the order met, and whether the user
 // was told of it; a refusal told is not told again.
 struct Refusal {
-    QString File;   // the file's cleaned absolute path
+    QString File;      // the file's cleaned absolute path
     QString Reason;
+    QString Through;   // the link, file or folder that does not count (cleaned); empty when none is known
     bool Read = false;
+    bool Written = false;
     bool Told = false;
 };
 QMutex refusedLock;
@@ -45,7 +47,11 @@ QString RefusedLinkReason(const QString &fileName, const QString &link)
     if (::lstat(QFile::encodeName(link).constData(), &st) == 0 && !S_ISLNK(st.st_mode)) {
         if (itself)
             return QStringLiteral("It is another user's %1 in a folder that others may write to, so the program does not use it.")
-                .arg(S_ISDIR(st.st_mode) ? QStringLiteral("folder") : QStringLiteral("file"));
+                .arg(S_ISDIR(st.st_mode)    ? QStringLiteral("folder")
+                     : S_ISFIFO(st.st_mode) ? QStringLiteral("named pipe")
+                     : S_ISSOCK(st.st_mode) ? QStringLiteral("socket")
+                     : S_ISREG(st.st_mode)  ? QStringLiteral("file")
+                                            : QStringLiteral("device"));
         return QStringLiteral("It lies in the folder \"%1\", which another user made in a folder that others may write to, so "
                               "the program does not go into it.")
             .arg(QDir::toNativeSeparators(link));
@@ -57,20 +63,39 @@ QString RefusedLinkReason(const QString &fileName, const QString &link)
         .arg(QDir::toNativeSeparators(link));
 }
 
-void NoteRefusedLink(const QString &fileName, const QString &reason, bool read)
+void NoteRefusedLink(const QString &fileName, const QString &reason, bool read, const QString &through)
 {
     // The listener is called under the lock, so that once it is replaced no call of the old one
     // is still under way.
     QMutexLocker lock(&refusedLock);
     const QString key = FileKey(fileName);
+    const auto use = [read](Refusal &refusal) {
+        // Refused for reading and then for writing (or the other way round), a file not told of
+        // yet is told once, as both.
+        if (!refusal.Told)
+            (read ? refusal.Read : refusal.Written) = true;
+    };
+    // What lies behind a link or in a folder the user is told of (or is about to be) is not
+    // told again file by file: the first entry through it (or of it) says the program does not go
+    // through it.
+    const QString throughKey = through.isEmpty() ? QString() : FileKey(through);
+    Refusal *covering = nullptr;
+    for (Refusal &refusal : refusals)
+        if (!throughKey.isEmpty() && (refusal.Through == throughKey || refusal.File == throughKey)) {
+            covering = &refusal;
+            break;
+        }
+    if (covering)
+        use(*covering);
     for (qsizetype i = 0; i < refusals.size(); ++i)
         if (refusals[i].File == key && refusals[i].Reason == reason) {
             lastRefusal.insert(key, i);
+            use(refusals[i]);
             return;
         }
-    refusals.append({key, reason, read, false});
+    refusals.append({key, reason, throughKey, read, !read, covering != nullptr});
     lastRefusal.insert(key, refusals.size() - 1);
-    if (refusedListener)
+    if (refusedListener && !covering)
         refusedListener();
 }
 
@@ -86,7 +111,7 @@ QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites()
     QList<RefusedLinkWrite> untold;
     for (Refusal &refusal : refusals) {
         if (!refusal.Told)
-            untold.append({refusal.File, refusal.Reason, refusal.Read});
+            untold.append({refusal.File, refusal.Reason, refusal.Read, refusal.Written});
         refusal.Told = true;
     }
     return untold;

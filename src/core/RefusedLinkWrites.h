@@ -12,7 +12,8 @@
 struct RefusedLinkWrite {
     QString File;
     QString Reason;
-    bool Read = false;   // a file of the program's own that it did not read, not one it did not write
+    bool Read = false;      // a file of the program's own that it did not read
+    bool Written = false;   // one it did not write or remove (a file may be both)
 };
 // The refusals no one told the user of yet; they count as told from now on.
 QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites();
@@ -34,7 +35,10 @@ void SetRefusedLinkWriteListener(std::function<void()> listener);
 
 // Notes a refusal of the file's write or removal (`read`: of its reading), with the sentence that
 // says why, and calls the listener when the file was not refused for that reason before.
-void NoteRefusedLink(const QString &fileName, const QString &reason, bool read = false);
+// `through` is what does not count (the link, file or folder on the file's way, or the file
+// itself): a refusal through one that a refusal noted before went through, or that was refused
+// itself, counts as told with that one, so that what lies behind one link is told once.
+void NoteRefusedLink(const QString &fileName, const QString &reason, bool read = false, const QString &through = QString());
 // Notes that a write or removal of the file failed for another reason than the link rule.
 void NoteFailedOtherwise(const QString &fileName);
 // The sentence for a refusal through `link` (empty: the folders changed after the check), or

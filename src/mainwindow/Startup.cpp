@@ -10,6 +10,9 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
+#include "core/MainSettings.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/EmulatorProbe.h"
 #include "core/ProcessRunner.h"
 #include "core/SimpleThread.h"
@@ -45,10 +48,12 @@ namespace {
 
 const QString Preferences = QStringLiteral("Preferences");
 
-bool IsFile(const QString &path)
+// A file of the program's own that is there to be read: what another user put in its place (or on
+// its way) counts as none, as the program goes on without it.
+bool IsOwnFileThere(const QString &path)
 {
     const QFileInfo info(path);
-    return info.exists() && info.isFile();
+    return info.exists() && info.isFile() && ReachableForReading(path);
 }
 
 // Lines saved as the program writes its own files: each ended by CR LF, written whole or not at all.
@@ -190,7 +195,7 @@ quint8 UltraHD4KStartValue(const QString &mainIniFile, QSize screenSize)
 {
     if (screenSize.width() < 3840 || screenSize.height() < 2160)
         return 0;
-    if (!IsFile(mainIniFile))
+    if (!IsOwnFileThere(mainIniFile))
         return 1;
     const IniFile ini(mainIniFile);
     return quint8((ini.ReadInteger(Preferences, QStringLiteral("4KModeDisable"), 0) & 0xFF) ^ 1);
@@ -234,7 +239,7 @@ MigrationResult MigrateSplashSettings(QStringList *unwritten)
 {
     const QString splash = GetSplashIniFile();
     const QString lightMode = GetLightModeIniFile();
-    if (IsFile(splash) || !IsFile(lightMode))
+    if (IsOwnFileThere(splash) || !IsOwnFileThere(lightMode))
         return MigrationResult::NothingToDo;
     IniFile light(lightMode);
     const QStringList lines = light.ReadSectionValues(QStringLiteral("Splash"));
@@ -257,7 +262,7 @@ MigrationResult MigrateGamesFilters(QStringList *unwritten)
 {
     const QString filtersFile = GetGamesFiltersIniFile();
     const QString mainFile = GetMainIniFile();
-    if (IsFile(filtersFile) || !IsFile(mainFile))
+    if (IsOwnFileThere(filtersFile) || !IsOwnFileThere(mainFile))
         return MigrationResult::NothingToDo;
     IniFile main(mainFile);
     const QString listFilter = QStringLiteral("ListFilter");
@@ -339,6 +344,81 @@ void ShowUnconvertedFiles(QStringList files, const QString &firstLine)
     ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Files not converted."), -1, MessageIconError, 0, 2);
 }
 
+void CheckProgramFolderPlaces()
+{
+    // The folders first: a refusal of one of them stands for everything in it.
+    for (const QString &place : {GetArcadeFolder(), GetConsoleComputerFolder(), GetIniFilesFolder(), GetFavoritesFolder(),
+                                 GetCmdlineFolder(), GetNightModeFolder(), ProgramFolder + QStringLiteral("resources/"),
+                                 ProgramFolder + QStringLiteral("docs/"), ProgramFolder + QStringLiteral("temp/"),
+                                 ProgramFolder + QStringLiteral("partial_copies/")})
+        ReachableForReading(place);
+    QStringList files = ProgramSettingsFiles();
+    files << GetSplashIniFile();
+    for (const QString &file : std::as_const(files))
+        ReachableForReading(file);
+}
+
+void ShowRefusedLinkWrites(const QList<RefusedLinkWrite> &refused)
+{
+    if (refused.isEmpty())
+        return;
+    // Each file once, under what the program did not do with it; each says why.
+    const struct {
+        bool read, written;
+        const char *heading;
+    } groups[] = {
+        {true, true, "The program neither read nor wrote these files, and goes on as if they were not there:"},
+        {true, false, "The program did not read these files, and goes on as if they were not there:"},
+        {false, true, "The program left these files as they are:"},
+    };
+    PrepareMessageBox(false);
+    bool reads = false, writes = false, places = false;
+    for (const auto &group : groups) {
+        bool headed = false;
+        for (const RefusedLinkWrite &file : refused) {
+            if (file.Read != group.read || file.Written != group.written)
+                continue;
+            if (!headed)
+                AddMessageBoxText((reads || writes ? QStringLiteral("\r\n") : QString()) + QString::fromLatin1(group.heading)
+                                  + QStringLiteral("\r\n"));
+            headed = true;
+            reads = reads || file.Read;
+            writes = writes || file.Written;
+            const QFileInfo info(file.File);
+            places = places || info.isSymLink() || info.isDir();
+            AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(file.File) + QStringLiteral("\r\n"), ThemePalette[2]);
+            AddMessageBoxText(QStringLiteral("    ") + file.Reason + QStringLiteral("\r\n"));
+        }
+    }
+    if (places)
+        AddMessageBoxText(QStringLiteral("\r\nNothing behind a link or in a folder named here is read or written either.\r\n"));
+    ShowMessageBox(QStringLiteral("Warning"),
+                   reads && writes ? QStringLiteral("Files not read or written.")
+                   : reads         ? QStringLiteral("Files not read.")
+                                   : QStringLiteral("Files not written."),
+                   -1, MessageIconWarning, 0, 2);
+}
+
+void KeepPluginsOutOfProgramFolder()
+{
+    // The application object adds its folder to the plugin folders as it is made, and then keeps
+    // out only what was taken out of the list before: so the folder is put into the list first (as
+    // if named by QT_PLUGIN_PATH, for this one look) and then taken out.
+    const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    if (folder.isEmpty())
+        return;
+    const char *variable = "QT_PLUGIN_PATH";
+    const bool had = qEnvironmentVariableIsSet(variable);
+    const QByteArray before = qgetenv(variable);
+    qputenv(variable, QFile::encodeName(folder) + (had ? ':' + before : QByteArray()));
+    QCoreApplication::libraryPaths();
+    if (had)
+        qputenv(variable, before);
+    else
+        qunsetenv(variable);
+    QCoreApplication::removeLibraryPath(folder);
+}
+
 QStringList LoadStartupLooks(TFormMain &main)
 {
     // The colour sets: the active Night Mode profile (written from the built-in values on the
@@ -373,6 +453,23 @@ void CloseOnTerminationSignals(TFormMain &main)
     });
 }
 
+void RunStartBeforeTheWindow()
+{
+    // Told once the main window stands, before any list is shown or any emulator of the user's
+    // runs (TFormMain::FormShow).
+    CheckProgramFolderPlaces();
+    AskMameOptionFoldersAhead();
+
+    RemoveStartupLeftovers();
+    const QStringList unconverted = RunSettingsMigrations();
+    ShowUnconvertedFiles(unconverted, QStringLiteral("These settings files could not be written; the settings they hold stay "
+                                                     "in their older form:"));
+
+    // A later start reads its games lists while the windows are made.
+    if (!IsFirstRun())
+        StartGamesListReadAhead();
+}
+
 int RunProgram(QApplication &app)
 {
     InstallUserMessageReporters();
@@ -396,17 +493,8 @@ int RunProgram(QApplication &app)
     status->show();
     QCoreApplication::processEvents();
 
-    AskMameOptionFoldersAhead();
-
-    RemoveStartupLeftovers();
+    RunStartBeforeTheWindow();
     StartSimpleThread(0, [](int) { RemoveLeftoverCopies(); });
-    const QStringList unconverted = RunSettingsMigrations();
-    ShowUnconvertedFiles(unconverted, QStringLiteral("These settings files could not be written; the settings they hold stay "
-                                                     "in their older form:"));
-
-    // A later start reads its games lists while the windows are made.
-    if (!IsFirstRun())
-        StartGamesListReadAhead();
 
     QCoreApplication::setApplicationName(QStringLiteral("Zorvane"));
     app.setProperty("ApplicationTitle", QString::fromLatin1(ApplicationTitle));

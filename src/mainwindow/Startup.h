@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,20 @@ QStringList RunSettingsMigrations();
 // with why where a link on its way was refused; such a refusal is not told again at the close.
 void ShowUnconvertedFiles(QStringList files, const QString &firstLine);
 
+// Before anything of the program's own is read or run: every place of its own in the program
+// folder (its folders, its settings files) that it would not read is noted for the user, what
+// another user put there (their link, file or folder, in a folder others may write to) or what is
+// no file (a named pipe). What lies behind such a link or in such a folder is then told with it.
+void CheckProgramFolderPlaces();
+// The box of the program's own files it did not read, write or remove (refused by the link rule,
+// or no file), each once with why, under what the program did not do with it.
+struct RefusedLinkWrite;
+void ShowRefusedLinkWrites(const QList<RefusedLinkWrite> &refused);
+// Qt would look for its plugins in the program's folder too (the window system's, the picture
+// formats'); there another user could put code that the program would load. Only Qt's own plugin
+// folders are searched. Called before the application object is made.
+void KeepPluginsOutOfProgramFolder();
+
 // The colour sets of the start and the mode the main INI holds, applied to the new main window;
 // the errors met reading them.
 QStringList LoadStartupLooks(TFormMain &main);
@@ -60,6 +75,11 @@ QStringList LoadStartupLooks(TFormMain &main);
 // A termination signal (SIGTERM, SIGINT, SIGHUP) closes the program as the main window's close
 // does, the settings saved, whatever box or dialog is open then. Once, for the program's window.
 void CloseOnTerminationSignals(TFormMain &main);
+
+// The start's work between the status window and the main window, in ProgramFolder: the check of
+// the program's own places, the question to MAME about its option files, the leftovers of writes,
+// the moves of older settings and the games lists' read ahead.
+void RunStartBeforeTheWindow();
 
 // The program's start: checks, process-wide values, migrations, status window, main window and
 // the event loop. Returns the exit code.

@@ -11,7 +11,10 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/uCommonCustom.h"
+#include "ui/common/PictureFiles.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "appearance/ThemeState.h"
@@ -48,7 +51,6 @@
 #include <QCoreApplication>
 #include <QUrl>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
@@ -57,6 +59,8 @@
 #include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
+
+#include <cerrno>
 
 namespace {
 
@@ -448,22 +452,29 @@ void TFormMain::ShowAssociatedApplication(QAction *associated, int system, const
     associated->setToolTip(answer.Program);
     associated->setStatusTip(answer.Program);
     const QString &icon = answer.Entry.Icon;
-    associated->setIcon(QFileInfo(icon).isAbsolute() ? QIcon(icon) : QIcon::fromTheme(icon));
+    // A picture file the desktop names is opened as any file (a pipe there must not hold the menu).
+    associated->setIcon(QFileInfo(icon).isAbsolute() ? QIcon(QPixmap::fromImage(ReadPictureFile(icon))) : QIcon::fromTheme(icon));
 }
 
 void TFormMain::MenuCustomPlayReadUsageRulesClick(int system)
 {
     const QString file = UsageRulesDocument(system);
-    QFile document(file);
-    if (!document.open(QIODevice::ReadOnly)) {
+    const OwnFileContent document = ReadOwnFile(file);
+    if (!document.Data) {
         PrepareMessageBox(false);
-        AddMessageBoxText(QStringLiteral("    File "));
-        AddMessageBoxText(file, qint64(ThemePalette[2]), 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
-        AddMessageBoxText(QStringLiteral(" was not found! Cannot display the system's usage rules."));
+        if (document.Error == ENOENT) {
+            AddMessageBoxText(QStringLiteral("    File "));
+            AddMessageBoxText(file, qint64(ThemePalette[2]), 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+            AddMessageBoxText(QStringLiteral(" was not found! Cannot display the system's usage rules."));
+        } else {
+            // Not read for another reason (a pipe, another user's file): that reason, told here only.
+            AddMessageBoxText(QStringLiteral("    ") + document.ErrorText + QStringLiteral(" Cannot display the system's usage rules."));
+            RefusedLinkWriteTold(file);
+        }
         ShowMessageBox(QStringLiteral("Error"), SystemDisplayName(system), -1, MessageIconError, 0, 2);
         return;
     }
-    TFormConsCompSystemRules rules(system, DocumentBytesToHtml(document.readAll()), this);
+    TFormConsCompSystemRules rules(system, DocumentBytesToHtml(*document.Data), this);
     rules.exec();
 }
 

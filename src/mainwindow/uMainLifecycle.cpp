@@ -11,8 +11,11 @@
 #include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/FirstRun.h"
+#include "core/LinkRuleOperations.h"
 #include "core/ProcessRunner.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/Globals.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "appearance/NightModeSwitch.h"
@@ -61,6 +64,10 @@ bool RestoreDefaultTwin(const QString &file, const QString &twin)
 
 QString ConsoleComputerFile(const char *name) { return GetConsoleComputerFolder() + QString::fromLatin1(name); }
 
+// A settings file of the program's own that is there to be read: another user's in its place
+// counts as none, as the program goes on without it.
+bool OwnSettingsThere(const QString &file) { return FileExistsNotEmpty(file) && ReachableForReading(file); }
+
 void ShowFolderCreationError(const QString &folder)
 {
     PrepareMessageBox(false);
@@ -80,52 +87,32 @@ void ShowSaveFailures(QStringList files, const WriteFailureReasons &reasons)
     if (files.isEmpty())
         return;
     PrepareMessageBox(false);
-    AddMessageBoxText(QStringLiteral("These settings files could not be written and keep their earlier contents:\r\n"));
+    AddMessageBoxText(QStringLiteral("These settings files could not be written:\r\n"));
     for (const QString &file : files) {
         AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), ThemePalette[2]);
         QString reason = reasons.ReasonFor(file);
         if (reason.isEmpty())
-            reason = IsFileSystemFull(file) ? QStringLiteral("The disk is full.") : QStringLiteral("The file could not be replaced.");
-        AddMessageBoxText(QStringLiteral("    ") + reason + QStringLiteral("\r\n"));
+            reason = IsFileSystemFull(file) ? QStringLiteral("The disk is full.") : QStringLiteral("The file could not be written.");
+        // Each says what became of it: a file that was never there kept nothing.
+        AddMessageBoxText(QStringLiteral("    ") + reason + QLatin1Char(' ') + UnwrittenFileState(file) + QStringLiteral("\r\n"));
     }
     ShowMessageBox(QStringLiteral("Exit Frontend"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
 }
 
-// The files of the program's own that it did not read, write or remove because a link on the way to
-// each does not count, or another user put it there, in the write failures' own form.
-void ShowRefusedLinkWrites(const QList<RefusedLinkWrite> &refused)
+// What the start did not read (or write) of the program's own, told once the window stands and
+// before anything read at the start is shown or run: the folders and files another user put in
+// the program's folder, and what is no file. The splash steps aside while the box shows.
+void TellStartRefusals()
 {
+    const QList<RefusedLinkWrite> refused = TakeUntoldRefusedLinkWrites();
     if (refused.isEmpty())
         return;
-    const auto list = [&refused](bool read) {
-        for (const RefusedLinkWrite &file : refused) {
-            if (file.Read != read)
-                continue;
-            AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(file.File) + QStringLiteral("\r\n"), ThemePalette[2]);
-            AddMessageBoxText(QStringLiteral("    ") + file.Reason + QStringLiteral("\r\n"));
-        }
-    };
-    const bool reads = std::any_of(refused.cbegin(), refused.cend(), [](const RefusedLinkWrite &file) { return file.Read; });
-    const bool writes = std::any_of(refused.cbegin(), refused.cend(), [](const RefusedLinkWrite &file) { return !file.Read; });
-    PrepareMessageBox(false);
-    if (reads) {
-        AddMessageBoxText(QStringLiteral("These files were not read, and the program goes on as if they were not there: the way to "
-                                         "each goes through a link, or to a file or folder, that another user could have put "
-                                         "there, and the program never uses such a file.\r\n"));
-        list(true);
-    }
-    if (writes) {
-        AddMessageBoxText(QStringLiteral("%1These files were left as they are: the way to each goes through a link, or to a file "
-                                         "or folder, that another user could have put there, and the program never writes "
-                                         "through such a link or over such a file.\r\n")
-                              .arg(reads ? QStringLiteral("\r\n") : QString()));
-        list(false);
-    }
-    ShowMessageBox(QStringLiteral("Warning"),
-                   reads && writes ? QStringLiteral("Files not read or written.")
-                   : reads         ? QStringLiteral("Files not read.")
-                                   : QStringLiteral("Files not written."),
-                   -1, MessageIconWarning, 0, 2);
+    const bool statusShown = FormStatus && FormStatus->isVisible();
+    if (statusShown)
+        FormStatus->hide();
+    ShowRefusedLinkWrites(refused);
+    if (statusShown)
+        FormStatus->show();
 }
 
 void ShowDamagedSettings(const QStringList &badCopies, const QStringList &outOfRange)
@@ -246,6 +233,7 @@ void TFormMain::FormShow()
         ApplySavedWindowGeometry();
         State.ReportedOutOfRange = StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
                                                      UltraHD4KMode != 0);
+        TellStartRefusals();
         ShowDamagedSettings(badCopies, State.ReportedOutOfRange);
         LoadEmulatorsIni(State.Registry);
         // The interface icons need only the main settings: they are read while MAME, asked at
@@ -266,6 +254,11 @@ void TFormMain::FormShow()
         LoadCleanInstallOptions(options, GetExtrasIniFile(), &extrasOutOfRange);
         State.ReportedOutOfRange = StartupOutOfRange(State.Settings.OutOfRange, extrasOutOfRange, NightModeEnabled,
                                                      UltraHD4KMode != 0);
+        // The window behind the boxes and the guide already has its size and place (centred on a
+        // first start).
+        FitSavedWindowToLargeScreenMode(State.Settings.Main, UltraHD4KMode != 0);
+        ApplySavedWindowGeometry();
+        TellStartRefusals();
         ShowDamagedSettings(badCopies, State.ReportedOutOfRange);
         TFormCleanInstallGuide guide(this);
         guide.Option_SelectArcadeEmulators->setChecked(options.SelectArcadeEmulators != 0);
@@ -273,14 +266,11 @@ void TFormMain::FormShow()
         guide.Option_SelectConsoleComputerEmulators->setChecked(options.SelectConsoleComputerEmulators != 0);
         guide.Option_SelectConsoleComputerGamesFolders->setChecked(options.SelectConsoleComputerGamesFolders != 0);
         guide.Option_CreateConsoleComputerGamesList->setChecked(options.CreateConsoleComputerGamesList != 0);
-        if (!FileExistsNotEmpty(GetEmulatorsIniFile()))
+        if (!OwnSettingsThere(GetEmulatorsIniFile()))
             TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectArcadeEmulators_FileStatus);
-        if (!FileExistsNotEmpty(ConsoleComputerFile("sysgamefolders.ini")))
+        if (!OwnSettingsThere(ConsoleComputerFile("sysgamefolders.ini")))
             TFormCleanInstallGuide::MarkFileNotFound(guide.LabelOption_SelectConsoleComputerGamesFolders_FileStatus);
         guide.UseAlternateFrontendIcons->setChecked(State.Settings.Main.UseAlternateFrontendIcons != 0);
-        // The window behind the guide already has its size and place (centred on a first start).
-        FitSavedWindowToLargeScreenMode(State.Settings.Main, UltraHD4KMode != 0);
-        ApplySavedWindowGeometry();
         if (FormStatus)
             FormStatus->hide();
         const int result = guide.Run();
@@ -307,7 +297,7 @@ void TFormMain::FormShow()
             if (guide.Option_SelectConsoleComputerGamesFolders->isChecked() && !EndRequested)
                 MenuCustomSystemsFoldersSettingsClick();
             createConsoleLists = guide.Option_CreateConsoleComputerGamesList->isChecked()
-                && FileExistsNotEmpty(ConsoleComputerFile("sysgamefolders.ini"));
+                && OwnSettingsThere(ConsoleComputerFile("sysgamefolders.ini"));
         }
         options.SelectArcadeEmulators = guide.Option_SelectArcadeEmulators->isChecked();
         options.CreateArcadeGamesList = guide.Option_CreateArcadeGamesList->isChecked();

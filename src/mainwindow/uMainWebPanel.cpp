@@ -8,6 +8,8 @@
 #include "catalogue/GamesListItems.h"
 #include "ui/imagepanels/uImagePanels.h"
 #include "ui/common/uMessageBox.h"
+#include "core/LinkRuleOperations.h"
+#include "core/RefusedLinkWrites.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -148,12 +150,21 @@ bool TMainWebPanel::LoadBrowserModule()
     if (browser_.Create)
         return true;
     const QString path = QDir(ModuleFolder).filePath(QString::fromLatin1(WebBrowserModuleName));
-    // Kept loaded for the rest of the run: the web engine cannot be unloaded.
-    auto *library = new QLibrary(path, this);
+    // The module is one of the program's own files: it is loaded only as the link rule reads such a
+    // file, from the file opened so (never a named pipe, nor what another user put in a folder
+    // others may write to), and never looked up again by its name.
+    RegularFile module(path);
     QString problem;
-    if (!library->load()) {
-        problem = library->errorString();
+    auto *library = new QLibrary(this);
+    if (!OpenOwnFile(module, &problem)) {
+        RefusedLinkWriteTold(path);   // told here, with the panel
     } else {
+        // Kept loaded for the rest of the run: the web engine cannot be unloaded.
+        library->setFileName(QStringLiteral("/proc/self/fd/") + QString::number(module.handle()));
+        if (!library->load())
+            problem = library->errorString();
+    }
+    if (problem.isEmpty()) {
         BrowserFunctions found;
         const auto resolve = [&](auto &function, const char *name) {
             function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library->resolve(name));

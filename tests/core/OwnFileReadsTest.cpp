@@ -2,6 +2,7 @@
 // what another user put there (their link, file or folder) is not read or gone into, and counts as
 // absent; the user is told once which file and why. Nothing it opens holds it: a named pipe where a
 // file is expected is refused, whoever put it there.
+#include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FirstRun.h"
 #include "core/IniFile.h"
@@ -10,6 +11,7 @@
 
 #include "common/TestFiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -143,5 +145,75 @@ TEST(OwnFileReads, ListsInAnotherUsersFolderMakeNoStartAfterTheFirst)
     EXPECT_TRUE(IsFirstRun()) << "another user's lists";
     const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
     ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.size(), 1) << "told once, for the folder";
     EXPECT_TRUE(told[0].Reason.contains(tmp.path() + "/arcade")) << told[0].Reason.toStdString();
+}
+
+// What lies behind another user's link, or in their folder, is told once with it: each file met
+// there later counts as told with that one entry. A file refused for reading and then for writing
+// before the user was told is one entry, told as both.
+TEST(OwnFileReads, WhatLiesBehindARefusedPlaceIsToldOnceWithIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's links";
+    QTemporaryDir tmp, theirs;
+    const QString program = tmp.path() + "/program";
+    QDir().mkpath(program);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 01777), 0);
+    WriteFile(theirs.filePath("arcade/emulators.ini"), "[MAME]\r\n");
+    WriteFile(theirs.filePath("arcade/games/mame.zv"), "pacman\r\n");
+    const QString arcade = program + "/arcade";
+    ASSERT_TRUE(QFile::link(theirs.filePath("arcade"), arcade));
+    GiveToOtherUser(arcade);
+    TakeUntoldRefusedLinkWrites();
+
+    EXPECT_FALSE(ReachableForReading(arcade));
+    EXPECT_FALSE(ReadOwnFile(arcade + "/emulators.ini").Data);
+    EXPECT_FALSE(ReadOwnFile(arcade + "/games/mame.zv").Data);
+    EXPECT_FALSE(WriteFileAtomically(arcade + "/games/mame.zv", "galaga\r\n").ok);
+    QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+    ASSERT_EQ(told.size(), 1) << "the link, once, for everything behind it";
+    EXPECT_EQ(told[0].File, arcade);
+    EXPECT_TRUE(told[0].Read);
+    EXPECT_TRUE(told[0].Written) << "a write behind it came before the user was told";
+    EXPECT_TRUE(WasRefusedLinkWriteTold(arcade + "/games/mame.zv")) << "no box of failed saves names it again";
+    EXPECT_EQ(ReadFile(theirs.filePath("arcade/games/mame.zv")), "pacman\r\n");
+
+    // Met later, behind the same link: told already.
+    EXPECT_FALSE(ReadOwnFile(arcade + "/played_games/mame.txt").Data);
+    EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty());
+
+    // Another user's file met first, then read and written again: one entry, as both.
+    const QString extras = program + "/zv_extras.ini";
+    WriteFile(extras, "[Docs]\r\n");
+    GiveToOtherUser(extras);
+    EXPECT_FALSE(ReadOwnFile(extras).Data);
+    EXPECT_FALSE(WriteFileAtomically(extras, "[Docs]\r\nMine=1\r\n").ok);
+    EXPECT_FALSE(ReadOwnFile(extras).Data);
+    told = TakeUntoldRefusedLinkWrites();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].File, extras);
+    EXPECT_TRUE(told[0].Read && told[0].Written);
+}
+
+// A named pipe where a file of the program's own belongs (the user's own) is told once as such,
+// whether it is looked at, read or written; nothing waits on it.
+TEST(OwnFileReads, ANamedPipeIsToldOnceAsSuch)
+{
+    QTemporaryDir tmp;
+    const QString pipe = tmp.filePath("Zorvane.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    TakeUntoldRefusedLinkWrites();
+    EXPECT_FALSE(ReachableForReading(pipe));
+    EXPECT_FALSE(ReadOwnFile(pipe).Data);
+    const FileWriteResult written = WriteFileAtomically(pipe, "[Preferences]\r\n");
+    EXPECT_FALSE(written.ok);
+    EXPECT_TRUE(written.errorText.contains("named pipe")) << written.errorText.toStdString();
+    const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].File, QDir::cleanPath(pipe));
+    EXPECT_TRUE(told[0].Read && told[0].Written);
+    EXPECT_EQ(told[0].Reason, NotRegularFileText(ErrorNamedPipe));
+    EXPECT_TRUE(FilesNotToldOf({pipe}).isEmpty()) << "a box of failed saves does not tell it again";
+    EXPECT_TRUE(ReachableForReading(tmp.path())) << "a folder is no file, and is reached";
 }

@@ -101,6 +101,17 @@ TEST(ProcessRunner, ARefusedOutputFileIsAFailedRun)
         EXPECT_EQ(ReadFile(others), "<mame/>\n");
         EXPECT_TRUE(QFileInfo(output).isSymLink());
     }
+
+    // The same output failing later for another reason (a folder of root's now stands there) is
+    // told with that reason, not with the refusal met before.
+    ASSERT_TRUE(QFile::remove(output));
+    ASSERT_TRUE(QDir().mkdir(output));
+    QuietRunner runner;
+    EXPECT_EQ(ProcessBatch::RunAndWait(runner, command), ProcessStartFailed);
+    ASSERT_EQ(runner.failures.size(), 1);
+    EXPECT_TRUE(runner.failures[0].contains(QString::number(EISDIR) + ": ")) << runner.failures[0].toStdString();
+    EXPECT_TRUE(runner.failures[0].contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << runner.failures[0].toStdString();
+    EXPECT_FALSE(runner.failures[0].contains("another user")) << runner.failures[0].toStdString();
 }
 
 TEST(ProcessRunner, ExitCodesAndStartFailures)

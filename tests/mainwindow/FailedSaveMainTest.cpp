@@ -94,7 +94,8 @@ TEST(FailedSaveMain, SettingsMigrationsNameTheFilesNotWritten)
 }
 
 // A close on a full disk: one box names every settings file the close could not write, the
-// colour files among them, each with the system's reason; the files keep their bytes.
+// colour files among them, each with the system's reason and what became of it; the files keep
+// their bytes.
 TEST(FailedSaveMain, AFullDiskAtCloseIsOneBoxWithEveryFileAndItsReason)
 {
     QTemporaryDir dir;
@@ -114,12 +115,25 @@ TEST(FailedSaveMain, AFullDiskAtCloseIsOneBoxWithEveryFileAndItsReason)
     ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join("\n---\n").toStdString();
     QString box = answers.texts[0];
     box.remove('\r');
-    for (const QString &file : {GetLightModeIniFile(), GetMainIniFile(), GetGamesFiltersIniFile()}) {
-        const qsizetype at = box.indexOf(QDir::toNativeSeparators(file) + "\n");
-        ASSERT_GE(at, 0) << file.toStdString() << " not named:\n" << box.toStdString();
+    EXPECT_FALSE(box.section('\n', 0, 0).contains("earlier contents")) << "said of each file, not of all";
+    // Each file is told what became of it: the ones that were there keep their bytes, one that
+    // never was is not said to.
+    const struct {
+        QString file;
+        const char *state;
+    } files[] = {
+        {GetLightModeIniFile(), "The file keeps its earlier contents."},
+        {GetMainIniFile(), "The file keeps its earlier contents."},
+        {GetGamesFiltersIniFile(), "The file was not there and was not made."},
+    };
+    for (const auto &f : files) {
+        const qsizetype at = box.indexOf(QDir::toNativeSeparators(f.file) + "\n");
+        ASSERT_GE(at, 0) << f.file.toStdString() << " not named:\n" << box.toStdString();
         const QString reason = box.mid(at).section('\n', 1, 1);
-        EXPECT_TRUE(reason.contains("No space left on device")) << file.toStdString() << ": " << reason.toStdString();
+        EXPECT_TRUE(reason.contains("No space left on device")) << f.file.toStdString() << ": " << reason.toStdString();
+        EXPECT_TRUE(reason.contains(f.state)) << f.file.toStdString() << ": " << reason.toStdString();
     }
+    EXPECT_FALSE(QFileInfo::exists(GetGamesFiltersIniFile()));
     EXPECT_EQ(ReadFile(GetLightModeIniFile()), light);
     EXPECT_EQ(ReadFile(GetMainIniFile()), mainIni);
 }
@@ -185,28 +199,35 @@ TEST(FailedSaveMain, AnotherUsersLinkIsToldOnceAndWhatItLeadsToKept)
     EXPECT_TRUE(QFileInfo(GetGamesFiltersIniFile()).isFile()) << "the rest of the close went on";
 }
 
-// The start's move of older settings meets another user's link in the place of Zorvane.ini: its
-// box names the file and why, and the close does not tell it again.
+// The start's move of older settings meets another user's link in the place of the new file
+// (games_filters.ini, in a settings folder anyone may write to): the link is not read, so the move
+// goes on as for a missing file, and its box names the file and why; the close does not tell it
+// again.
 TEST(FailedSaveMain, ALinkRefusedAtTheStartIsToldThereWithWhyAndNotAgainAtTheClose)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to make another user's links";
     QTemporaryDir dir, roots;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
     ProgramFolderScope scope(dir.path() + "/");
     const QByteArray mainText = "[ListFilter]\r\nHideBiosSets=1\r\n";
-    WriteFile(roots.filePath("main.ini"), mainText);
-    ASSERT_TRUE(QFile::link(roots.filePath("main.ini"), GetMainIniFile()));
-    ASSERT_EQ(::lchown(QFile::encodeName(GetMainIniFile()).constData(), 65534, 65534), 0);
+    WriteFile(GetMainIniFile(), mainText);
+    const QByteArray rootsText = "[Miscellaneous]\r\nHideBiosSets=0\r\n";
+    WriteFile(roots.filePath("filters.ini"), rootsText);
+    const QString filters = GetGamesFiltersIniFile();
+    QDir().mkpath(QFileInfo(filters).path());
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(filters).path()).constData(), 01777), 0);
+    ASSERT_TRUE(QFile::link(roots.filePath("filters.ini"), filters));
+    ASSERT_EQ(::lchown(QFile::encodeName(filters).constData(), 65534, 65534), 0);
     TakeUntoldRefusedLinkWrites();
     MessageBoxAnswers answers;
     const QStringList unconverted = RunSettingsMigrations();
-    ASSERT_TRUE(unconverted.contains(GetMainIniFile())) << unconverted.join(", ").toStdString();
+    ASSERT_TRUE(unconverted.contains(filters)) << unconverted.join(", ").toStdString();
+    EXPECT_EQ(ReadFile(GetMainIniFile()), mainText) << "the old file keeps the keys that were not moved";
     ShowUnconvertedFiles(unconverted, QStringLiteral("These settings files could not be written:"));
     ASSERT_EQ(answers.texts.size(), 1);
     QString box = answers.texts[0];
     box.remove('\r');
-    const qsizetype at = box.indexOf(QDir::toNativeSeparators(GetMainIniFile()) + "\n");
+    const qsizetype at = box.indexOf(QDir::toNativeSeparators(filters) + "\n");
     ASSERT_GE(at, 0) << box.toStdString();
     EXPECT_TRUE(box.mid(at).section('\n', 1, 1).contains("another user could have put there")) << box.toStdString();
     {
@@ -215,12 +236,12 @@ TEST(FailedSaveMain, ALinkRefusedAtTheStartIsToldThereWithWhyAndNotAgainAtTheClo
         main.FormCloseQuery();
     }
     for (qsizetype i = 1; i < answers.texts.size(); ++i)
-        EXPECT_FALSE(answers.texts[i].contains(QDir::toNativeSeparators(GetMainIniFile()))) << answers.texts[i].toStdString();
-    EXPECT_EQ(ReadFile(roots.filePath("main.ini")), mainText);
+        EXPECT_FALSE(answers.texts[i].contains(QDir::toNativeSeparators(filters))) << answers.texts[i].toStdString();
+    EXPECT_EQ(ReadFile(roots.filePath("filters.ini")), rootsText);
 
     // The link gone, the same file failing at a later close for another reason is told, with it.
-    ASSERT_TRUE(QFile::remove(GetMainIniFile()));
-    WriteFile(GetMainIniFile(), mainText);
+    ASSERT_TRUE(QFile::remove(filters));
+    WriteFile(filters, rootsText);
     const qsizetype before = answers.texts.size();
     {
         TFormMain main;
@@ -231,7 +252,7 @@ TEST(FailedSaveMain, ALinkRefusedAtTheStartIsToldThereWithWhyAndNotAgainAtTheClo
     ASSERT_GT(answers.texts.size(), before);
     box = answers.texts.back();
     box.remove('\r');
-    const qsizetype full = box.indexOf(QDir::toNativeSeparators(GetMainIniFile()) + "\n");
+    const qsizetype full = box.indexOf(QDir::toNativeSeparators(filters) + "\n");
     ASSERT_GE(full, 0) << box.toStdString();
     EXPECT_TRUE(box.mid(full).section('\n', 1, 1).contains("No space left on device")) << box.toStdString();
 }

@@ -5,6 +5,7 @@
 #include "ui/conscomp/uConsCompEmulatorsSetup.h"
 #include "ui/conscomp/uConsCompGamesFolders.h"
 #include "ui/conscomp/uConsCompSelectEmulator.h"
+#include "ui/common/SettingsNotSaved.h"
 
 #include "conscomp/SystemSettings.h"
 #include "core/ArcadeEmulatorRegistry.h"
@@ -17,9 +18,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -158,4 +161,42 @@ TEST(FailedSaveWindows, ConsoleWindowsNameTheFileTheyKeptAndSayTheChangesHoldFor
         EXPECT_TRUE(text.contains("used until the program ends")) << text.toStdString();
         EXPECT_EQ(ReadFile(file), before);
     }
+}
+
+// The box of settings not saved says what is true of each file: one that stood there keeps its
+// earlier contents, one that never did was not made, a folder in its place was left alone; said
+// once for all when it is the same for each.
+TEST(FailedSaveWindows, TheBoxSaysWhatBecameOfEachFile)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("kept.ini"), missing = dir.filePath("missing.ini"), folder = dir.filePath("folder.ini");
+    WriteFile(kept, "[A]\r\n");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const struct {
+        const char *what;
+        QStringList files;
+        QStringList said;   // in this order
+    } rows[] = {
+        {"a file that was there", {kept}, {"The file keeps its earlier contents."}},
+        {"a file that never was", {missing}, {"The file was not there and was not made."}},
+        {"two that never were", {missing, dir.filePath("other.ini")}, {"The files were not there and were not made."}},
+        {"one of each", {kept, missing, folder},
+         {QDir::toNativeSeparators(kept), "The file keeps its earlier contents.", QDir::toNativeSeparators(missing),
+          "The file was not there and was not made.", QDir::toNativeSeparators(folder), "Nothing there was changed."}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        MessageBoxAnswers answers;
+        ShowSettingsNotSaved(QStringLiteral("Error"), row.files, QStringLiteral("Permission denied"));
+        ASSERT_EQ(answers.texts.size(), 1);
+        const QString &text = answers.texts[0];
+        qsizetype at = 0;
+        for (const QString &part : row.said) {
+            const qsizetype next = text.indexOf(part, at);
+            EXPECT_GE(next, at) << part.toStdString() << " not said in order:\n" << text.toStdString();
+            at = std::max(at, next);
+        }
+        EXPECT_EQ(text.contains("earlier contents"), row.files.contains(kept)) << text.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }

@@ -11,14 +11,22 @@
 #include "ui/common/uMessageBox.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 MachineChoice Machine(const QString &title, const QString &name, bool missing, int status)
@@ -107,6 +115,37 @@ TEST(MachineChooser, StoredChoiceIsReplaced)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("NES=famicom\r\nsnes=snes\r\n"));
     ProgramFolder = saved;
+}
+
+// The choices of the other lists are never lost: where the file is there but cannot be read (a
+// named pipe in its place, or, as root, another user's file in a folder anyone may write to),
+// nothing is written over it and the reason is given; nothing waits on the pipe.
+TEST(MachineChooser, AFileThatCannotBeReadIsNotWrittenOver)
+{
+    QTemporaryDir dir;
+    const ProgramFolderScope scope(dir.path() + "/");
+    const QString file = GetMachinesIniFile(1, 1);
+    QDir().mkpath(QFileInfo(file).path());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0666), 0);
+    QString error;
+    auto stored = std::async(std::launch::async, [&error] { return StoreSoftwareListMachine(1, "nes", "nespal", &error); });
+    if (stored.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the store waits on the pipe";
+        ::close(::open(QFile::encodeName(file).constData(), O_WRONLY));
+    }
+    EXPECT_FALSE(stored.get());
+    EXPECT_TRUE(error.contains("named pipe")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo(file).isFile()) << "the pipe stays";
+    if (geteuid() != 0)
+        return;
+    ASSERT_TRUE(QFile::remove(file));
+    WriteFile(file, "snes=snes\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(file).path()).constData(), 01777), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    error.clear();
+    EXPECT_FALSE(StoreSoftwareListMachine(1, "nes", "nespal", &error));
+    EXPECT_TRUE(error.contains("another user")) << error.toStdString();
+    EXPECT_EQ(ReadFile(file), "snes=snes\r\n");
 }
 
 // The keys follow the main window's browse mode, asked when the window opens: with an arcade

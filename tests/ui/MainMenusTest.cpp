@@ -3,6 +3,8 @@
 #include "appearance/OwnerDrawnMenus.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uSelectFile.h"
+#include "ui/common/uMessageBox.h"
+#include "common/TestFiles.h"
 #include "common/FolderChooserSteps.h"
 #include "appearance/ShellHelpers.h"
 
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QDialog>
 #include <QApplication>
@@ -597,17 +600,28 @@ TEST(MainMenus, FolderChooserTakesATypedPath)
         bool chosen;
         QString answer;
         int refusals;   // message boxes before the chooser is cancelled
+        QString root = QString();
+        const char *header = "";   // the refusal's heading
+        QString said = QString();  // in the refusal's text
     };
+    ProgramFolderScope program(myroms + QStringLiteral("/"));
     const Case cases[] = {
         {myroms + QStringLiteral("/deep"), true, myroms + QStringLiteral("/deep"), 0},
         {QStringLiteral("~/myroms/"), true, myroms, 0},
         {QStringLiteral("  ") + myroms + QStringLiteral("  "), true, myroms, 0},   // pasted with blanks
-        {home + QStringLiteral("/nothing"), false, QString(), 1},
-        {home + QStringLiteral("/notes.txt"), false, QString(), 1},   // a file
-        {QString(), false, QString(), 1},                               // the box emptied
+        {home + QStringLiteral("/nothing"), false, QString(), 1, QString(), "Folder not found"},
+        {home + QStringLiteral("/notes.txt"), false, QString(), 1, QString(), "Folder not found"},   // a file
+        {QString(), false, QString(), 1, QString(), "No folder chosen"},                               // the box emptied
+        // A folder that is there but outside the chooser's root is refused for that rule, named.
+        {home, false, QString(), 1, myroms, "Folder outside the program folder",
+         "Only a folder inside the program folder \"" + myroms + "\" can be chosen here"},
+        {myroms, false, QString(), 1, myroms + QStringLiteral("/deep"), "Folder outside the chooser's folder",
+         "The folder \"" + myroms + "\" lies outside it"},
+        {myroms + QStringLiteral("/deep"), true, myroms + QStringLiteral("/deep"), 0, myroms},
     };
     for (const Case &c : cases) {
         int refusals = 0;
+        QString header, said;
         QTimer driver;
         driver.setInterval(20);
         bool typed = false;
@@ -617,6 +631,10 @@ TEST(MainMenus, FolderChooserTakesATypedPath)
                 return;
             if (modal->objectName() != QStringLiteral("FormSelectDirectory")) {
                 ++refusals;   // the refusal: close it, then give up the chooser
+                if (auto *box = qobject_cast<TFormMessageBox *>(modal)) {
+                    header = box->TitleText;
+                    said = box->LabelMessageW->toPlainText();
+                }
                 static_cast<QDialog *>(modal)->done(0);
                 return;
             }
@@ -642,9 +660,11 @@ TEST(MainMenus, FolderChooserTakesATypedPath)
         driver.start();
         QString path;
         bool sub = false;
-        EXPECT_EQ(SelectDirectoryDialog(QStringLiteral("Folder"), false, path, QString(), sub), c.chosen) << c.typed.toStdString();
+        EXPECT_EQ(SelectDirectoryDialog(QStringLiteral("Folder"), false, path, c.root, sub), c.chosen) << c.typed.toStdString();
         EXPECT_EQ(path, c.answer) << c.typed.toStdString();
         EXPECT_EQ(refusals, c.refusals) << c.typed.toStdString();
+        EXPECT_EQ(header, QString::fromLatin1(c.header)) << c.typed.toStdString();
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
     }
 }
 

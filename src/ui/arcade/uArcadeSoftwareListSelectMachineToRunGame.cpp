@@ -8,6 +8,7 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/SettingsNotSaved.h"
@@ -39,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -415,11 +417,16 @@ bool StoreSoftwareListMachine(int arcadeSystem, const QString &list, const QStri
     const QString path = GetMachinesIniFile(1, arcadeSystem);
     if (path.isEmpty() || list.isEmpty() || machine.isEmpty())
         return false;
+    // The other lists' choices are kept: a file there that cannot be read is not written over.
     QStringList lines;
-    QFile in(path);
-    if (in.open(QIODevice::ReadOnly))
-        lines = SplitTextLines(DecodeText(in.readAll()));
-    in.close();
+    const OwnFileContent content = ReadOwnFile(path);
+    if (content.Data) {
+        lines = SplitTextLines(DecodeText(*content.Data));
+    } else if (content.Error != ENOENT) {
+        if (error)
+            *error = content.ErrorText;
+        return false;
+    }
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     // An older choice for the list is replaced, so the name=value lookup finds the new one.

@@ -7,6 +7,37 @@
 #include "ui/common/uMessageBox.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+enum class UnwrittenState { Kept, NotMade, Other };
+
+UnwrittenState StateOfUnwritten(const QString &file)
+{
+    const QFileInfo info(file);
+    if (info.isFile())
+        return UnwrittenState::Kept;
+    return info.exists() || info.isSymLink() ? UnwrittenState::Other : UnwrittenState::NotMade;
+}
+
+QString UnwrittenStateText(UnwrittenState state, bool one)
+{
+    switch (state) {
+    case UnwrittenState::Kept:
+        return one ? QStringLiteral("The file keeps its earlier contents.") : QStringLiteral("The files keep their earlier contents.");
+    case UnwrittenState::NotMade:
+        return one ? QStringLiteral("The file was not there and was not made.")
+                   : QStringLiteral("The files were not there and were not made.");
+    case UnwrittenState::Other:
+        break;
+    }
+    return QStringLiteral("Nothing there was changed.");
+}
+}   // namespace
+
+QString UnwrittenFileState(const QString &file) { return UnwrittenStateText(StateOfUnwritten(file), true); }
 
 void ShowSettingsNotSaved(const QString &caption, const QString &file, const QString &error, bool usedUntilExit)
 {
@@ -23,19 +54,26 @@ void ShowSettingsNotSaved(const QString &caption, const QStringList &given, cons
     PrepareMessageBox(false);
     AddMessageBoxText(one ? QStringLiteral("This settings file could not be written:\r\n")
                           : QStringLiteral("These settings files could not be written:\r\n"));
+    // What became of the files is said once for all when it is the same for each, else under each.
+    QList<UnwrittenState> states;
+    for (const QString &file : files)
+        states << StateOfUnwritten(file);
+    const bool alike = std::all_of(states.cbegin(), states.cend(), [&states](UnwrittenState s) { return s == states.first(); });
     bool full = false;
-    for (const QString &file : files) {
-        AddMessageBoxText(QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), 0x0000FF);
-        full = full || IsFileSystemFull(file);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        AddMessageBoxText(QDir::toNativeSeparators(files[i]) + QStringLiteral("\r\n"), 0x0000FF);
+        if (!alike)
+            AddMessageBoxText(QStringLiteral("    ") + UnwrittenStateText(states[i], true) + QStringLiteral("\r\n"));
+        full = full || IsFileSystemFull(files[i]);
     }
     if (!error.isEmpty())
         AddMessageBoxText(error + QStringLiteral("\r\n"));
     if (full)
         AddMessageBoxText(QStringLiteral("The disk is full. "));
-    AddMessageBoxText(one ? QStringLiteral("The file keeps its earlier contents.")
-                          : QStringLiteral("The files keep their earlier contents."));
+    if (alike)
+        AddMessageBoxText(UnwrittenStateText(states.first(), one) + QLatin1Char(' '));
     if (usedUntilExit)
-        AddMessageBoxText(QStringLiteral(" The changes are used until the program ends."));
+        AddMessageBoxText(QStringLiteral("The changes are used until the program ends."));
     ShowMessageBox(caption, QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
 }
 

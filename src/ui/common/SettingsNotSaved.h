@@ -3,8 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+// What is true of a settings file whose write failed, as a sentence: "The file keeps its earlier
+// contents." when a file stood there, "The file was not there and was not made." when nothing
+// did, "Nothing there was changed." for anything else (a folder in its place).
+QString UnwrittenFileState(const QString &file);
+
 // The box of a settings file that could not be written: the file, the system's reason (when
-// given) and that the file keeps its earlier contents, under "Settings not saved.".
+// given) and what became of the file, under "Settings not saved.".
 void ShowSettingsNotSaved(const QString &caption, const QString &file, const QString &error = QString(),
                           bool usedUntilExit = false);
 // The same box for several files at once; `usedUntilExit` adds that the changes still apply while

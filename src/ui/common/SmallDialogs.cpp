@@ -1,4 +1,5 @@
 #include "ui/common/SmallDialogs.h"
+#include "ui/common/PictureFiles.h"
 
 #include "core/DataPaths.h"
 #include "core/FileLookup.h"
@@ -468,7 +469,7 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     image->setStyleSheet(QStringLiteral("background: black;"));
     const QString file = ProgramFolder + QStringLiteral("resources/images/about.png");
     if (QFileInfo(file).isFile())
-        image->setPixmap(QPixmap(file));
+        image->setPixmap(QPixmap::fromImage(ReadOwnPicture(file)));
     layout->addWidget(image);
 }
 
@@ -662,7 +663,14 @@ bool SelectDirectoryDialog(const QString &title, bool showSubFolders, QString &p
         } else if (!QFileInfo(folder).isDir()) {
             refusal = QStringLiteral("    The folder \"") + folder + QStringLiteral("\" was not found.");
         } else if (!inside(folder)) {
-            refusal = QStringLiteral("    The folder \"") + folder + QStringLiteral("\" is outside \"") + root + QStringLiteral("\".");
+            // The folder is there: what refuses it is the chooser's rule, which the box says.
+            const bool programFolder = root == QDir::cleanPath(ProgramFolder);
+            header = programFolder ? QStringLiteral("Folder outside the program folder")
+                                   : QStringLiteral("Folder outside the chooser's folder");
+            refusal = QStringLiteral("    Only a folder inside ")
+                      + (programFolder ? QStringLiteral("the program folder \"") : QStringLiteral("\"")) + root
+                      + QStringLiteral("\" can be chosen here: the tree shows that folder and the folders in it. The folder \"")
+                      + folder + QStringLiteral("\" lies outside it; a folder elsewhere can be typed into the setting itself.");
         }
         if (!refusal.isEmpty()) {
             PrepareMessageBox(false);

@@ -1,12 +1,12 @@
 #include "ui/common/TextDocumentWindow.h"
 
 #include "appearance/ShellHelpers.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "platform/PlatformServices.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
@@ -27,9 +27,10 @@ TFormTextDocument::TFormTextDocument(QWidget *parent, const QString &file, const
     DocumentText = new QPlainTextEdit(this);
     DocumentText->setReadOnly(true);
     DocumentText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    QFile in(file);
-    if (in.open(QIODevice::ReadOnly))
-        DocumentText->setPlainText(DecodeText(in.readAll()));
+    // One of the program's own documents, read as its own files are; what kept it from being read
+    // shows in its place.
+    const OwnFileContent content = ReadOwnFile(file);
+    DocumentText->setPlainText(content.Data ? DecodeText(*content.Data) : content.ErrorText);
     layout->addWidget(DocumentText, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

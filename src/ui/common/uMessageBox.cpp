@@ -3,6 +3,8 @@
 #include "appearance/StayOnTopYield.h"
 
 #include "core/Globals.h"
+#include "core/LinkRuleOperations.h"
+#include "media/icons/IcoFile.h"
 #include "appearance/ThemeHelpers.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
@@ -66,7 +68,9 @@ QPixmap IconPixmap(const QString &file, int size)
 {
     if (file.isEmpty() || !QFileInfo::exists(file))
         return {};
-    return QIcon(file).pixmap(QSize(size, size));
+    // One of the program's own icons: read as its own files are, the image of the size asked for.
+    const OwnFileContent icon = ReadOwnFile(file);
+    return icon.Data ? QPixmap::fromImage(IconAtSizeFromData(*icon.Data, QSize(size, size))) : QPixmap();
 }
 
 QColor Color(quint32 themeColor) { return ThemeColorToQColor(themeColor); }

@@ -1,4 +1,5 @@
 #include "ui/common/uStatus.h"
+#include "ui/common/PictureFiles.h"
 
 #include "core/DataPaths.h"
 #include "core/Globals.h"
@@ -619,9 +620,9 @@ void TFormStatus::ApplySettings()
 void TFormStatus::LoadLogo()
 {
     const QString file = LogoFile();
-    QPixmap logo;
-    if (IsFile(file) && logo.load(file))
-        ImageBk->setPixmap(logo.scaled(ImageBk->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QImage logo = IsFile(file) ? ReadOwnPicture(file) : QImage();
+    if (!logo.isNull())
+        ImageBk->setPixmap(QPixmap::fromImage(logo).scaled(ImageBk->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void TFormStatus::ReadSettingsFile()

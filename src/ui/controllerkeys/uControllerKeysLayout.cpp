@@ -1,4 +1,5 @@
 #include "ui/controllerkeys/uControllerKeysLayout.h"
+#include "ui/common/PictureFiles.h"
 
 #include "core/ColorHelpers.h"
 #include "core/Globals.h"
@@ -37,7 +38,7 @@ void TFormControllerKeysLayout::ShowControllerLayout()
 {
     const int shown = ShownControllerLayout(Tag);
     setWindowTitle(QStringLiteral("Keys Layout [") + QString::fromLatin1(ControllerLayoutNames[shown]) + QLatin1Char(']'));
-    picture_ = QPixmap(LayoutFile(Tag));   // null (an empty image) when the file is missing
+    picture_ = QPixmap::fromImage(ReadOwnPicture(LayoutFile(Tag)));   // null (an empty image) when the file is missing
     ControllerImage->setPixmap(picture_.isNull() ? QPixmap()
                                                  : picture_.scaled(ControllerImage->size(), Qt::KeepAspectRatio,
                                                                    Qt::SmoothTransformation));

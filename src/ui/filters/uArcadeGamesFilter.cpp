@@ -3,13 +3,13 @@
 #include "core/TextLines.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/TBitBtnEx.h"
 #include "appearance/TSpeedButtonEx.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QEvent>
@@ -61,11 +61,8 @@ const Section *FindSection(const std::vector<Section> &sections, const QString &
     return nullptr;
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+// The filters file is one of the program's own, read as its own files are.
+QByteArray ReadAll(const QString &path) { return ReadOwnFile(path).Data.value_or(QByteArray()); }
 
 QString IconFolder() { return ProgramFolder + QStringLiteral("resources/main_icons/arcade_filters/"); }
 

@@ -2,6 +2,7 @@
 
 #include "core/FileServices.h"
 #include "core/Globals.h"
+#include "core/LinkRuleOperations.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/LargeScreenLayouts.h"
@@ -938,7 +939,9 @@ void TFormNightMode::FillOverlayIconFolders()
     const QSignalBlocker blocker(ToolBarOverlayIconsFolder);
     ToolBarOverlayIconsFolder->clear();
     QStringList folders;
-    ListSubfolders(OverlayIconsFolder(), folders, true, false);
+    // The program's own folders are listed only where the link rule lets them be read.
+    if (ReachableForReading(OverlayIconsFolder()))
+        ListSubfolders(OverlayIconsFolder(), folders, true, false);
     folders.sort(Qt::CaseInsensitive);
     folders.removeIf([](const QString &f) { return f.compare(QLatin1String("img_dark"), Qt::CaseInsensitive) == 0; });
     ToolBarOverlayIconsFolder->addItem(QStringLiteral("Default"));
@@ -967,7 +970,9 @@ void TFormNightMode::FillNightModeProfiles(bool clear, const QString &wanted)
     filling_ = true;
     if (clear || NightModeProfiles->count() == 0) {
         NightModeProfiles->clear();
-        NightModeProfiles->addItems(ListNightModeProfiles(folder_));
+        // The profiles' folder is listed only where the link rule lets it be read; "Default" stays.
+        NightModeProfiles->addItems(ReachableForReading(folder_) ? ListNightModeProfiles(folder_)
+                                                                 : QStringList{QStringLiteral("Default")});
     }
     const int index = ProfileListIndex(ProfileNames(), wanted.isEmpty() ? theme_.NightModeProfile : wanted);
     NightModeProfiles->setCurrentIndex(-1);

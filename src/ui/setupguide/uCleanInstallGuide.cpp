@@ -1,4 +1,5 @@
 #include "ui/setupguide/uCleanInstallGuide.h"
+#include "ui/common/PictureFiles.h"
 #include "ui/common/TextDocumentWindow.h"
 
 #include "core/Globals.h"
@@ -57,8 +58,8 @@ TFormCleanInstallGuide::TFormCleanInstallGuide(QWidget *parent) : QDialog(parent
     auto *picture = new QLabel;
     const QString image = ProgramFolder + QStringLiteral("resources/images/")
                           + (UltraHD4KMode ? QStringLiteral("clean_install-4K.png") : QStringLiteral("clean_install.png"));
-    if (QFileInfo::exists(image))
-        picture->setPixmap(QPixmap(image));
+    if (const QImage shown = QFileInfo::exists(image) ? ReadOwnPicture(image) : QImage(); !shown.isNull())
+        picture->setPixmap(QPixmap::fromImage(shown));
     else
         picture->setText(QStringLiteral("Welcome. Choose what to set up now:"));
     layout->addWidget(picture);
