@@ -1064,11 +1064,12 @@ QStringList GetSoftwareListNames(int arcadeSystem)
 }
 
 namespace {
-// A list file that is there and was not read for another reason than the link rule (whose
-// refusals the user is told of apart): a named pipe, a socket or a device in its place.
+// A list file that is there and was not read for another reason than the link rule or what stands
+// in its place (a named pipe, a socket or a device), whose refusals the user is told of apart: a
+// read error.
 void NoteUnreadListFile(GatheredLists &lists, const QString &path, int error)
 {
-    if (error != 0 && error != ENOENT && error != EPERM)
+    if (error != 0 && error != ENOENT && error != EPERM && NotRegularFileText(error).isEmpty())
         lists.ListWarnings.append(QStringLiteral("The games list file %1 was not read: %2")
                                       .arg(QDir::toNativeSeparators(path), SysErrorMessageW(error)));
 }

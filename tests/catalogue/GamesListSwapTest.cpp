@@ -304,13 +304,17 @@ TEST(GamesListSwap, TheStartTellsOfNoRefusedRemovalOfAFileThatIsNotThere)
     const QString kept = roots.path() + QStringLiteral("/games/mame_listxml.xml");
     WriteFile(kept, "root's own");
     RemoveStaleStagingFolders();
-    // The folder's listing is told as a folder not read; of the outputs, only the one that is there.
+    // The folder's listing is told as a folder not read, and with it everything behind the link:
+    // the one output that is there (not written) counts as told with it; none that is not there is.
     const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
-    ASSERT_EQ(told.size(), 2) << "only the one output that is there is told";
+    ASSERT_EQ(told.size(), 1) << "the link, once";
     EXPECT_EQ(told[0].File, QDir::cleanPath(GamesListFolder(0, 1)));
     EXPECT_TRUE(told[0].Read);
-    EXPECT_EQ(told[1].File, QDir::cleanPath(GamesListFolder(0, 1) + QStringLiteral("mame_listxml.xml")));
-    EXPECT_FALSE(told[1].Read);
+    EXPECT_TRUE(told[0].Written) << "the output there was not removed";
+    EXPECT_FALSE(RefusedLinkWriteReason(GamesListFolder(0, 1) + QStringLiteral("mame_listxml.xml")).isEmpty());
+    for (const char *absent : {"mame_listinfo.txt", "mame_listdetails.txt"})
+        EXPECT_TRUE(RefusedLinkWriteReason(GamesListFolder(0, 1) + QLatin1String(absent)).isEmpty())
+            << absent << ": no removal of it was tried";
     EXPECT_TRUE(QFileInfo::exists(kept)) << "nothing is removed through the link";
 }
 

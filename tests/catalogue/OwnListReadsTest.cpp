@@ -9,6 +9,7 @@
 #include "catalogue/PlayedGames.h"
 #include "core/DataPaths.h"
 #include "core/RefusedLinkWrites.h"
+#include "platform/RegularFiles.h"
 
 #include "common/ListsProgramFolder.h"
 #include "common/TestFiles.h"
@@ -181,7 +182,7 @@ TEST(OwnListReads, WhatAnotherUserPutThereIsNoListAndNothingWaitsOnAPipe)
          },
          {6, 3, 0, 2, 1, 3}, "arcade/mame_softwarelist_games/nes.zv", mameWarning, nullptr},
         {"a named pipe in the place of a games list", [](const QString &root, const QString &) { PlantPipe(root + "arcade/games/mame.zv"); },
-         noMame, nullptr, "named pipe", "arcade/games/mame.zv"},
+         noMame, nullptr, nullptr, "arcade/games/mame.zv"},
         {"another user's favorites profile",
          [&fixture](const QString &root, const QString &) {
              PlantTheirFile(fixture + "favorites/favorites.txt", root + "favorites/favorites.txt");
@@ -231,6 +232,16 @@ TEST(OwnListReads, WhatAnotherUserPutThereIsNoListAndNothingWaitsOnAPipe)
             EXPECT_TRUE(report.ListWarnings.isEmpty()) << report.ListWarnings.value(0).toStdString();
         }
         const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+        if (row.pipe) {
+            // A named pipe is told once as such, with the files the program did not read.
+            ASSERT_EQ(told.size(), 1) << told.value(0).File.toStdString();
+            EXPECT_EQ(told[0].File, lists.Root + row.pipe);
+            EXPECT_TRUE(told[0].Read);
+            EXPECT_EQ(told[0].Reason, NotRegularFileText(ErrorNamedPipe));
+            Load(report);
+            EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "told once";
+            continue;
+        }
         if (!row.refused) {
             EXPECT_TRUE(told.isEmpty()) << told.value(0).File.toStdString();
             continue;
