@@ -887,3 +887,44 @@ TEST(MainLifecycle, ClosingTheMainWindowEndsTheProgramWithADocumentOpen)
     RunOnPrivateDesktop("MainLifecycle.ClosingTheMainWindowEndsTheProgramWithADocumentOpen", ProgramEndMarker, options,
                         CheckClosingTheWindowEndsTheProgram, 400000);
 }
+
+// Qt's own configuration beside the executable (qt.conf, qt6.conf), which anyone may put into a
+// program folder others may write to, is not read: one built into the program names the installed
+// Qt's folders. Planted here pointing nowhere, it would leave the program without a platform
+// plugin, and the start would end before any window showed.
+TEST(MainLifecycle, AQtConfigurationInTheProgramFolderIsNotRead)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/program/");
+    ASSERT_NO_FATAL_FAILURE(PrepareProgramCopy(root));
+    for (const char *name : {"qt.conf", "qt6.conf"})
+        WriteFile(root + name, "[Paths]\nPrefix=/nonexistent\nPlugins=/nonexistent/plugins\n");
+    const QString runtime = dir.path() + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZV_REPORT_LIST_PAINTED"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    const auto leaveNothingRunning = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(10000);
+        }
+    });
+    program.start(root + "Zorvane", {});
+    ASSERT_TRUE(program.waitForStarted(30000));
+    QByteArray said;
+    ChildProcessChecks::WaitFor(
+        [&] {
+            said += program.readAllStandardError();
+            return said.contains("list painted ") || program.state() == QProcess::NotRunning;
+        },
+        120000);
+    ASSERT_TRUE(said.contains("list painted ")) << "the program did not start: " << said.constData();
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(30000));
+}
