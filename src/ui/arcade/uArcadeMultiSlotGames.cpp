@@ -346,8 +346,9 @@ void TFormArcadeMultiSlotGames::MoveSelected(int delta)
         return;
     QTreeWidgetItem *item = GamesList->takeTopLevelItem(row);
     GamesList->insertTopLevelItem(target, item);
-    // A selection command of its own: the plain one would take the Ctrl of Ctrl+Up as a toggle.
-    GamesList->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+    // A selection command of its own: the plain one would take the Ctrl of Ctrl+Up as a toggle. The
+    // whole row, as a click selects it, not its slot number alone.
+    GamesList->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     Renumber();
     GamesList->setFocus();
 }
@@ -358,6 +359,8 @@ void TFormArcadeMultiSlotGames::RemoveSelected()
     for (QTreeWidgetItem *item : selected)
         delete item;
     Renumber();
+    // As after a move: the list keeps the keys, so that Enter confirms, not removes again.
+    GamesList->setFocus();
 }
 
 void TFormArcadeMultiSlotGames::ShowMachinePanel()
@@ -377,9 +380,17 @@ void TFormArcadeMultiSlotGames::AcceptMachine()
         if (index >= 0 && index < neoGeoMachines_.size())
             ApplyMachine(neoGeoMachines_.at(index));
     }
+    CloseMachinePanel();
+}
+
+void TFormArcadeMultiSlotGames::CloseMachinePanel()
+{
     PanelMultiSlotMachines->hide();
     GamesList->show();
     ButtonOk->setEnabled(true);
+    // The games take the keys again (the machine list or its buttons had them): the next Enter
+    // confirms, it does not reach whichever button comes next in the tab order.
+    GamesList->setFocus();
 }
 
 void TFormArcadeMultiSlotGames::CancelMachine()
@@ -387,9 +398,7 @@ void TFormArcadeMultiSlotGames::CancelMachine()
     for (int i = 0; i < neoGeoMachines_.size(); ++i)
         if (neoGeoMachines_.at(i).name == chosenMachine_)
             MultiSlotMachines->setCurrentItem(MultiSlotMachines->topLevelItem(i));
-    PanelMultiSlotMachines->hide();
-    GamesList->show();
-    ButtonOk->setEnabled(true);
+    CloseMachinePanel();
 }
 
 void TFormArcadeMultiSlotGames::keyPressEvent(QKeyEvent *event)
