@@ -180,6 +180,7 @@ TEST(FavoritesManagerWindow, LargeScreenArrangement)
     for (QPushButton *b : manager.PanelTools->findChildren<QPushButton *>()) {
         EXPECT_EQ(b->font().pointSize(), 16) << b->text().toStdString();
         EXPECT_GE(b->width(), 168) << b->text().toStdString();
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 24) << b->text().toStdString() << " has room";
         EXPECT_GE(b->height(), 45) << b->text().toStdString();
     }
     for (QLabel *label : manager.findChildren<QLabel *>())

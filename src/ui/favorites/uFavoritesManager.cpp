@@ -34,6 +34,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int FileRole = Qt::UserRole + 1;
@@ -198,8 +200,9 @@ void TFormFavoritesManager::ApplyFavoritesManager4KLayout()
     for (QWidget *w : findChildren<QWidget *>())
         SetControlFontSize(w, FavoritesLargeFont);
     PanelTools->setFixedHeight(80);
+    // Wider buttons, a long caption with room at its ends.
     for (QPushButton *b : PanelTools->findChildren<QPushButton *>())
-        b->setMinimumSize(168, 45);
+        b->setMinimumSize(std::max(168, b->sizeHint().width() + 24), 45);
     SetListRowHeight(ListProfiles, FavoritesLargeRowHeight);
     ListProfiles->setIconSize(QSize(32, 32));
 }
