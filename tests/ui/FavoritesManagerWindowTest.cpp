@@ -6,6 +6,7 @@
 #include "appearance/NightModeSwitch.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
+#include "core/RefusedLinkWrites.h"
 #include "ui/favorites/uFavoritesManager.h"
 #include "common/MessageBoxAnswers.h"
 #include "common/ModeScopes.h"
@@ -25,6 +26,9 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -207,4 +211,35 @@ TEST(FavoritesManagerWindow, LargeScreenArrangement)
         if (qobject_cast<QLabel *>(w) || qobject_cast<QPushButton *>(w)) {
             EXPECT_EQ(w->font().pointSize(), 16) << w->metaObject()->className();
         }
+}
+
+// The active profile must be there for the window to close; one that another user put in a
+// favorites folder others may write to is not the program's to read, and counts as absent: the
+// window stays open with the box that says so until the user chooses another.
+TEST(FavoritesManagerWindow, AnotherUsersActiveProfileCountsAsAbsent)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's file";
+    ProfilesFolder profiles;
+    ASSERT_EQ(::chmod(QFile::encodeName(profiles.folder).constData(), 01777), 0);
+    const QString theirs = profiles.folder + "theirs.txt";
+    WriteFile(theirs, "favorite_title=Theirs\r\npacman=mame\r\n");
+    ASSERT_EQ(::lchown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    profiles.active = QStringLiteral("theirs.txt");
+    TakeUntoldRefusedLinkWrites();
+    MessageBoxAnswers answers;
+    TFormFavoritesManager manager(profiles.Context());
+    manager.show();
+    manager.accept();
+    EXPECT_TRUE(manager.isVisible()) << "closed on another user's profile";
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains("was not found but is listed anyway")) << answers.texts[0].toStdString();
+    bool told = false;
+    for (const RefusedLinkWrite &refused : TakeUntoldRefusedLinkWrites())
+        told = told || (refused.Read && refused.File == theirs);
+    EXPECT_TRUE(told) << "the main window tells the user which file was not read";
+    manager.ListProfiles->setCurrentItem(manager.ItemOfFile("shooters.txt"));
+    QTest::keyClick(manager.ListProfiles, Qt::Key_Return);
+    EXPECT_FALSE(manager.isVisible());
+    EXPECT_EQ(profiles.active, "shooters.txt");
 }

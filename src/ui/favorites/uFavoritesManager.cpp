@@ -6,6 +6,7 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextHelpers.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
@@ -701,9 +702,11 @@ void TFormFavoritesManager::done(int result)
 {
     if (IsListViewEditing(ListProfiles))
         return;
-    // The active profile must exist before the window closes.
+    // The active profile must exist before the window closes: a file the program reads, not one
+    // another user put in a shared folder (that counts as absent, as everywhere).
     const QString active = context_.FavoriteFile ? *context_.FavoriteFile : DefaultFavoritesProfile;
-    if (!QFileInfo::exists(AppendBackslash(context_.Folder) + active)) {
+    const QString activePath = AppendBackslash(context_.Folder) + active;
+    if (!QFileInfo(activePath).isFile() || !ReachableForReading(activePath)) {
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("    The .txt file for the active favorites profile was not found but is listed anyway. Please "
                                          "make sure to select a valid profile.\r\n\r\nTitle: "));
