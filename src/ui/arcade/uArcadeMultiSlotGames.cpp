@@ -141,9 +141,7 @@ void TFormArcadeMultiSlotGames::LayoutLargeScreen()
 {
     // The large arrangement: font, rows, columns, icons and the bottom panel; the window as wide
     // as the games' columns and high enough for the most slots a machine has.
-    SetControlFontSize(this, 16);
-    for (QWidget *w : findChildren<QWidget *>())
-        SetControlFontSize(w, 16);
+    SetWindowFontSize(this, 16);
     for (QTreeWidget *list : {GamesList, MultiSlotMachines}) {
         SetListRowHeight(list, MultiSlotLargeRowHeight);
         list->setIconSize(QSize(32, 32));

@@ -262,9 +262,7 @@ void TFormCustomParameters::LoadSaveMachinesPanelState(bool write)
 void TFormCustomParameters::LayoutCustomParametersLarge()
 {
     // The large arrangement's window, font, bar, row, column and button sizes.
-    SetControlFontSize(this, 16);
-    for (QWidget *w : findChildren<QWidget *>())
-        SetControlFontSize(w, 16);
+    SetWindowFontSize(this, 16);
     QFont title = LabelGameTitle->font();
     title.setPointSize(20);
     title.setBold(true);
@@ -480,8 +478,8 @@ QString TFormCustomParameters::ShownInfoText() const
             .arg(shownInfo_.media ? QStringLiteral("media") : QStringLiteral("slots"), shownInfo_.machine,
                  shownInfo_.media ? QStringLiteral("-listmedia") : QStringLiteral("-listslots"));
     case ShownSlotsInfo::Answer:
-        return QStringLiteral("What the window shows now: MAME's answer to ") + FormatCommandLine(shownInfo_.command.value(0), shownInfo_.command.mid(1))
-             + QLatin1Char('.');
+        return QStringLiteral("What the window shows now: MAME's answer to ")
+             + FormatCommandLine(shownInfo_.command.value(0), shownInfo_.command.mid(1)) + QLatin1Char('.');
     }
     return QString();
 }

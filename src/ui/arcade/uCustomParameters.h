@@ -37,10 +37,10 @@ struct SlotsCommandAnswer {
     QString startError;   // why it could not be started
 };
 // Asks MAME (program with arguments, in its own folder) as a question to an emulator: waited for
-// within the time limit of a question, the busy notice up once the wait lasts a second. An answer that comes later is kept
-// for the next press and told to the window. A MAME that gave no answer (EmulatorGaveNoAnswer) is
-// not asked until its file changes; while its answer to an earlier question is awaited, this one is
-// asked after it.
+// within the time limit of a question, the busy notice up once the wait lasts a second. An answer
+// that comes later is kept for the next press and told to the window. A MAME that gave no answer
+// (EmulatorGaveNoAnswer) is not asked until its file changes; while its answer to an earlier
+// question is awaited, this one is asked after it.
 SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments);
 
 // What the Custom Parameters window shows and edits.

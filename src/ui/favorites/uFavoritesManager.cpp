@@ -197,9 +197,7 @@ void TFormFavoritesManager::ApplyFavoritesManager4KLayout()
 {
     // The window's size and the list's column widths come with the window settings (their "_4K"
     // keys); the font size items of the settings menu are disabled in this mode.
-    SetControlFontSize(this, FavoritesLargeFont);
-    for (QWidget *w : findChildren<QWidget *>())
-        SetControlFontSize(w, FavoritesLargeFont);
+    SetWindowFontSize(this, FavoritesLargeFont);
     PanelTools->setFixedHeight(80);
     // Wider buttons, a long caption with room at its ends.
     for (QPushButton *b : PanelTools->findChildren<QPushButton *>())
@@ -741,9 +739,7 @@ TFormFavoritesManagerCleanseProfile::TFormFavoritesManagerCleanseProfile(const Q
     ListImpurities->setSortingEnabled(true);
     ListImpurities->sortByColumn(0, Qt::AscendingOrder);
     if (UltraHD4KMode) {
-        SetControlFontSize(this, FavoritesLargeFont);
-        for (QWidget *w : findChildren<QWidget *>())
-            SetControlFontSize(w, FavoritesLargeFont);
+        SetWindowFontSize(this, FavoritesLargeFont);
         SetListRowHeight(ListImpurities, FavoritesLargeRowHeight);
         // The system column ends where a vertical scroll bar would begin.
         const int bar = ListImpurities->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListImpurities);
