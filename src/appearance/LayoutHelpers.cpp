@@ -30,6 +30,15 @@ void SetControlFontSize(QWidget *control, int fontSize)
     control->setFont(f);
 }
 
+void SetWindowFontSize(QWidget *window, int fontSize)
+{
+    if (!window)
+        return;
+    SetControlFontSize(window, fontSize);
+    for (QWidget *w : window->findChildren<QWidget *>())
+        SetControlFontSize(w, fontSize);
+}
+
 void SetLabelLayout(TShadowLabel *label, int left, int top, int width, int height, int fontSize, int captionIndent)
 {
     if (!label)

@@ -14,6 +14,8 @@ class TShadowLabel;
 
 void SetControlBounds(QWidget *control, int left, int top, int width, int height);
 void SetControlFontSize(QWidget *control, int fontSize);
+// The window's font size and every control's in it (the large-screen arrangements' base font).
+void SetWindowFontSize(QWidget *window, int fontSize);
 // CaptionIndent is assigned only when greater than 0.
 void SetLabelLayout(TShadowLabel *label, int left, int top, int width, int height, int fontSize, int captionIndent);
 // An empty name means "Segoe UI Semibold" in bold.

@@ -145,8 +145,13 @@ void SetWidgetColors(QWidget *widget, quint32 background, quint32 text)
         return;
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
         pal.setColor(role, bg);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    // A disabled control's text half-way to the background, so that it reads as disabled: the
+    // enabled colour in every group would draw a disabled button like an enabled one.
+    const QColor dimmed((fg.red() + bg.red()) / 2, (fg.green() + bg.green()) / 2, (fg.blue() + bg.blue()) / 2);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         pal.setColor(role, fg);
+        pal.setColor(QPalette::Disabled, role, dimmed);
+    }
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
 }

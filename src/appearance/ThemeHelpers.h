@@ -70,7 +70,8 @@ struct CloseLabelColors {
 CloseLabelColors CloseLabelNormalColors(bool dark);
 CloseLabelColors CloseLabelHoverColors(bool dark);
 
-// Colours a plain Qt widget (and its children through the palette): background and text.
+// Colours a plain Qt widget (and its children through the palette): background and text, the
+// text of disabled controls dimmed towards the background.
 // The program's own controls carry their own colour properties; this is for standard widgets
 // (lists, text views, line edits) and for form backgrounds.
 void SetWidgetColors(QWidget *widget, quint32 background, quint32 text);

@@ -11,10 +11,12 @@
 #include "appearance/ThemeState.h"
 #include "platform/UserInputDuringWaits.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 BusyBoxHooks &Hooks()
@@ -26,6 +28,23 @@ BusyBoxHooks &Hooks()
 bool StartingUp()
 {
     return Hooks().startupInProgress && Hooks().startupInProgress();
+}
+
+// A dialog that waits (for an emulator's answer to its command, for a pass it started) would
+// cover the box: the box steps down for dialogs, and some window managers put a window that does
+// not take the focus below the active one. The window manager keeps a window above its transient
+// parent, and the box stays on top of the dialog it belongs to.
+void StandAboveWaitingWindow(QWidget *box)
+{
+    QWidget *waiting = QApplication::activeModalWidget();
+    if (waiting == box || !IsBoxOrDialogWindow(waiting))
+        waiting = nullptr;
+    if (!waiting && !box->windowHandle())
+        return;
+    if (waiting)
+        waiting->winId();   // its native window, so that the box's can name it
+    box->winId();
+    box->windowHandle()->setTransientParent(waiting ? waiting->windowHandle() : nullptr);
 }
 }  // namespace
 
@@ -112,6 +131,8 @@ void ShowBusyBox(const QString &title, const QString &message, bool force)
     TFormApplyFilterMsgBox *box = FormApplyFilterMsgBox();
     box->LabelBoxMessageTitle->SetCaption(title);
     box->LabelBoxMessage->SetCaption(message);
+    if (!box->isVisible())
+        StandAboveWaitingWindow(box);
     box->show();
     box->raise();
     // Let the window system map it and paint it; clicks and keys meanwhile go nowhere.
@@ -123,7 +144,11 @@ void CloseBusyBox()
 {
     if (StartingUp())
         return;
-    FormApplyFilterMsgBox()->hide();
+    TFormApplyFilterMsgBox *box = FormApplyFilterMsgBox();
+    box->hide();
+    // The next wait, from the main window, stands above nothing.
+    if (QWindow *window = box->windowHandle())
+        window->setTransientParent(nullptr);
 }
 
 void ApplyThemeToBusyBox(const ThemeSettings &settings)

@@ -6,8 +6,11 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QPixmap>
@@ -248,6 +251,79 @@ TEST_F(MultiSlotTest, StvRunsWithItsBiosAndTheBoxListsTheSlots)
     EXPECT_EQ(box.iconKind, 5);
     EXPECT_TRUE(box.PlainText().contains("01 shienryu title\r\n02 sokyugrt title\r\n")) << box.PlainText().toStdString();
     EXPECT_FALSE(box.PlainText().contains("WARNING")) << "each slot's game has its own state";
+}
+
+// Keys and buttons as a user meets them in the shown window: a moved game stays selected across
+// its whole row (every column, as a click selects it), the list keeps the keys after a move and a
+// remove, and once a Neo-Geo machine is chosen or the choice cancelled, by button or by Enter in
+// the machine list, Enter confirms the slots; it never reaches "Move Up", the next control.
+TEST_F(MultiSlotTest, MovedGameStaysWhollySelectedAndEnterConfirmsAfterAMachineChoice)
+{
+    // The one selected row, every column of it (what the list paints as selected).
+    const auto wholeRowSelected = [](const QTreeWidget *list, int row) {
+        return list->selectionModel()->selectedRows() == QModelIndexList{list->model()->index(row, 0)};
+    };
+    const auto order = [](const TFormArcadeMultiSlotGames &w) { return w.SlotSets(); };
+    enum class Choose { OkButton, EnterInList, CancelButton };
+    for (const Choose choose : {Choose::OkButton, Choose::EnterInList, Choose::CancelButton}) {
+        SCOPED_TRACE(choose == Choose::OkButton ? "Ok" : choose == Choose::EnterInList ? "Enter in the machine list" : "Cancel");
+        TFormArcadeMultiSlotGames w;
+        w.SetMachine("neogeo", 6);
+        for (const char *set : {"ng1", "ng2", "ng3", "ng4"})
+            w.AddGame(NeoGeoGame(set));
+        w.SetNeoGeoMachines(ReadMultiSlotMachines(GetMultiSlotMachinesFile(1)), "neogeo");
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 60000));
+        QTreeWidget *list = w.GamesList;
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(0));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(order(w), (QStringList{"ng2", "ng1", "ng3", "ng4"}));
+        EXPECT_TRUE(wholeRowSelected(list, 1)) << "Ctrl+Down";
+        w.ButtonDown->setFocus();
+        QTest::mouseClick(w.ButtonDown, Qt::LeftButton);
+        EXPECT_EQ(order(w), (QStringList{"ng2", "ng3", "ng1", "ng4"}));
+        EXPECT_TRUE(wholeRowSelected(list, 2)) << "Move Down";
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        w.ButtonUp->setFocus();
+        QTest::mouseClick(w.ButtonUp, Qt::LeftButton);
+        EXPECT_TRUE(wholeRowSelected(list, 1)) << "Move Up";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(order(w), (QStringList{"ng1", "ng2", "ng3", "ng4"}));
+        EXPECT_TRUE(wholeRowSelected(list, 0)) << "Ctrl+Up";
+        list->setCurrentItem(list->topLevelItem(3), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        w.ButtonRemoveFromList->setFocus();
+        QTest::mouseClick(w.ButtonRemoveFromList, Qt::LeftButton);
+        EXPECT_EQ(order(w), (QStringList{"ng1", "ng2", "ng3"}));
+        EXPECT_EQ(QApplication::focusWidget(), list) << "after Remove";
+
+        // "Change": the 4-slot machine chosen (or the choice cancelled) from the keyboard's place.
+        w.ButtonChangePanelNeoGeoMVS->setFocus();
+        QTest::mouseClick(w.ButtonChangePanelNeoGeoMVS, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w.MultiSlotMachines);
+        QTest::keyClick(w.MultiSlotMachines, Qt::Key_Down);
+        ASSERT_EQ(w.MultiSlotMachines->currentItem(), w.MultiSlotMachines->topLevelItem(1));
+        switch (choose) {
+        case Choose::OkButton:
+            w.ButtonOkMultiSlotMachines->setFocus();
+            QTest::mouseClick(w.ButtonOkMultiSlotMachines, Qt::LeftButton);
+            break;
+        case Choose::EnterInList: QTest::keyClick(w.MultiSlotMachines, Qt::Key_Return); break;
+        case Choose::CancelButton:
+            w.ButtonCancelMultiSlotMachines->setFocus();
+            QTest::mouseClick(w.ButtonCancelMultiSlotMachines, Qt::LeftButton);
+            break;
+        }
+        EXPECT_TRUE(w.isVisible()) << "choosing a machine does not close the window";
+        EXPECT_EQ(w.ChosenMachine(), choose == Choose::CancelButton ? "neogeo" : "ng_mv4f");
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), 1) << "Enter confirms";
+        EXPECT_EQ(order(w), (QStringList{"ng1", "ng2", "ng3"})) << "and moves nothing";
+    }
 }
 
 // Whether MAME loads cartridges into a machine comes from MAME itself (its -listmedia output):

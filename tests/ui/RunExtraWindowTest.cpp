@@ -561,15 +561,13 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
     const char *slots = "printf 'SYSTEM      SLOT NAME\\n----------\\nc64         user\\n'";
     const QByteArray late = QByteArray("while [ ! -e \"$(dirname \"$0\")/release\" ]; do sleep 0.05; done\n") + slots;
     const char *silent = "exec sleep 600";
-    const char *stillAwaited = "    MAME has not answered this command yet, so its slots and media are not shown yet. Its "
-                               "answer is still awaited";
+    const char *stillAwaited = "    MAME has not answered this command yet. Its answer is still awaited";
     const Row rows[] = {
         {"MAME answers", slots, Before::Nothing, "SYSTEM      SLOT NAME", "c64         user", "", "", false, "run\n"},
         {"MAME answers late", late.constData(), Before::Nothing, headings, listed,
-         "    MAME did not answer within 0.3 seconds, so its slots and media are not shown yet. Its answer is still awaited",
-         stillAwaited, true, "run\n"},
+         "    MAME did not answer within 0.3 seconds. Its answer is still awaited", stillAwaited, true, "run\n"},
         {"MAME gives no answer", silent, Before::Nothing, headings, listed,
-         "    MAME did not answer within 0.3 seconds, so its slots and media are not shown yet.", stillAwaited, false, "run\n"},
+         "    MAME did not answer within 0.3 seconds. Its answer is still awaited", stillAwaited, false, "run\n"},
         {"its answer to an earlier question is awaited", late.constData(), Before::QuestionAwaited, headings, listed,
          "    MAME has not answered an earlier question yet, so this command is run once it has answered",
          "    MAME has not answered an earlier question yet", true, "run\nrun\n"},
@@ -605,7 +603,11 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
             EXPECT_EQ(recorded.messages[at].Title, QString::fromUtf8(title));
             const QString text = RecordedMessages::Text(recorded.messages[at]);
             EXPECT_TRUE(text.startsWith(QString::fromUtf8(start))) << text.toStdString();
-            EXPECT_TRUE(text.endsWith(r.before == Before::Nothing ? request.executable + " c64 -listslots" : request.executable))
+            // Each box names the command (or MAME) and says what the window shows meanwhile: the kept
+            // list's slots of the machine, not an answer to the command.
+            EXPECT_TRUE(text.endsWith((r.before == Before::Nothing ? request.executable + " c64 -listslots" : request.executable)
+                                      + "\r\n\r\n    What the window shows now: the slots of c64, from the list the program keeps "
+                                        "of MAME's -listslots output."))
                 << text.toStdString();
         };
         window.MachineSlotsRunCommandButtonRunClick();
@@ -649,6 +651,67 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
             EXPECT_FALSE(ClaimEmulatorNoAnswerNotice(request.executable)) << "the main window does not tell it again";
         }
         EXPECT_EQ(ReadFile(dir.filePath("runs")), r.runs) << "asked once";
+    }
+    SetEmulatorAskTimeLimit(0);
+    SetEmulatorLateAnswerLimit(0);
+}
+
+// While MAME is late with Run Command's answer the wait shows as every question's does (the busy
+// notice naming MAME and the command, once the wait lasts a second, no box of its own at once), and
+// the box that tells of the late answer says what the window shows meanwhile: nothing, a
+// machine's section of the list the program keeps, or MAME's answer to an earlier command. The
+// answer shows when it comes. MAME answers -listmedia at once and -listslots at the test's word.
+TEST(CustomParametersWindow, RunCommandSaysWhatShowsWhileMameIsLate)
+{
+    enum class Before { Nothing, KeptMediaList, EarlierAnswer };
+    const struct {
+        const char *what;
+        Before before;
+        const char *shown;   // what the window shows before the late command ("" nothing)
+        const char *said;    // the box's last sentence ("" none after the command)
+    } rows[] = {
+        {"nothing shown", Before::Nothing, "", ""},
+        {"the kept media list shown", Before::KeptMediaList, "c64         cass1",
+         "What the window shows now: the media of c64, from the list the program keeps of MAME's -listmedia output."},
+        {"an earlier answer shown", Before::EarlierAnswer, "c64         answer -listmedia",
+         "What the window shows now: MAME's answer to c64 -listmedia."},
+    };
+    const QByteArray script = "[ \"$2\" = -listslots ] && while [ ! -e \"$(dirname \"$0\")/release\" ]; do sleep 0.05; done\n"
+                              "printf 'SYSTEM      MEDIA\\n----------\\nc64         answer %s\\n' \"$2\"";
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        // The first wait long enough for the busy notice; the others short, as late for certain.
+        SetEmulatorAskTimeLimit(r.before == Before::Nothing ? 3000 : 300);
+        SetEmulatorLateAnswerLimit(60000);
+        QTemporaryDir dir;
+        CustomParametersRequest request = C64SlotsRequest(dir, script);
+        if (r.before == Before::KeptMediaList) {
+            WriteSample(dir.filePath("games/mame_listmedia.txt"), "SYSTEM      MEDIA\n----------\nc64         cass1\n");
+            request.mediaFile = dir.filePath("games/mame_listmedia.txt");
+        }
+        TFormCustomParameters window(request);
+        RecordedMessages recorded;
+        if (r.before != Before::Nothing) {
+            window.MachinesMediaRadioButton->click();
+            if (r.before == Before::EarlierAnswer)
+                window.MachineSlotsRunCommandButtonRunClick();
+        }
+        EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), r.shown);
+        window.MachineSlotsRunCommand->setText("-listslots");
+        window.MachineSlotsRunCommandButtonRunClick();
+        EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), r.shown) << "nothing new shows yet";
+        ASSERT_EQ(recorded.messages.size(), 1);
+        const QString text = RecordedMessages::Text(recorded.messages[0]);
+        const QString command = request.executable + " c64 -listslots";
+        EXPECT_TRUE(text.endsWith(*r.said ? command + "\r\n\r\n    " + r.said : command)) << text.toStdString();
+        EXPECT_FALSE(text.contains("not shown")) << text.toStdString();
+        if (r.before == Before::Nothing) {
+            EXPECT_EQ(recorded.notices, (QStringList{"Please wait|Waiting for mame.sh to answer c64 -listslots...|force", "close"}));
+        }
+        WriteSample(dir.filePath("release"));
+        for (int waited = 0; waited < 60000 && !window.MachineSlotsInfo->toPlainText().contains("-listslots"); waited += 50)
+            QTest::qWait(50);
+        EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), "c64         answer -listslots") << "the answer shows when it comes";
     }
     SetEmulatorAskTimeLimit(0);
     SetEmulatorLateAnswerLimit(0);

@@ -1,11 +1,13 @@
 // The status window stays on top of the program's windows; a box raised while it shows must still
 // open above it, above another copy's status window too, a stay-on-top window of a modal window
-// stays above that window, and so does the status window of a job that window started. Only a real window manager decides the stacking, so the check
+// stays above that window, and so do the status window of a job that window started and the busy
+// box over a wait of that window. Only a real window manager decides the stacking, so the check
 // runs in a child process on a private X server with openbox; without them it is skipped.
 
 #include "core/DataPaths.h"
 #include "core/IniFile.h"
 #include "core/UserMessages.h"
+#include "appearance/uApplyFilterMsgBox.h"
 #include "ui/imagesettings/uImageSelectors.h"
 #include "common/TestFiles.h"
 #include "ui/common/uMessageBox.h"
@@ -432,7 +434,55 @@ void CheckLayoutDimensionsKeepTheirPlace()
     }
 }
 
+// The busy box over a wait of a dialog (the Custom Parameters window's Run Command waiting for
+// MAME) shows above that dialog and stays there when the dialog is clicked: the window manager
+// raises a clicked window, however the program drops the click. Shown from the main window
+// afterwards, it stands above no window of its own.
+void CheckBusyBoxStaysAboveTheDialogThatWaits()
+{
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.resize(900, 700);
+    main.show();
+    const auto id = [](QWidget &w) { return quint64(w.windowHandle() ? w.windowHandle()->winId() : w.winId()); };
+    const auto above = [](quint64 upper, quint64 lower) {
+        const QList<quint64> s = Stacking();
+        return s.contains(upper) && s.contains(lower) && s.indexOf(upper) > s.indexOf(lower);
+    };
+    QWidget &box = *FormApplyFilterMsgBox();
+    QDialog custom(&main);
+    custom.setWindowTitle(QStringLiteral("Game Custom Parameters"));
+    custom.resize(1280, 620);
+    std::optional<bool> checked;
+    QTimer::singleShot(0, &custom, [&] {
+        checked = false;
+        ASSERT_TRUE(WaitFor([&] { return above(id(custom), id(main)); })) << "the dialog did not show";
+        ShowBusyBox(QStringLiteral("Please wait"), QStringLiteral("Waiting for mame to answer c64 -listslots..."), true);
+        EXPECT_TRUE(WaitFor([&] { return above(id(box), id(custom)); })) << "the busy box opened under the dialog that waits";
+        custom.raise();
+        custom.activateWindow();
+        QTest::qWait(300);
+        EXPECT_TRUE(WaitFor([&] { return above(id(box), id(custom)); })) << "the busy box fell behind the dialog at a click";
+        CloseBusyBox();
+        checked = true;
+        custom.reject();
+    });
+    custom.exec();
+    ASSERT_EQ(checked, std::optional<bool>(true)) << "the dialog's checks did not run";
+
+    ShowBusyBox(QStringLiteral("Games Filters"), QStringLiteral("Applying filters, please wait..."), true);
+    EXPECT_TRUE(WaitFor([&] { return above(id(box), id(main)) && MarkedAbove(id(box)); })) << "the busy box is not on top";
+    EXPECT_EQ(box.windowHandle()->transientParent(), nullptr);
+    CloseBusyBox();
+}
+
 }   // namespace
+
+TEST(StatusStacking, BusyBoxStaysAboveTheDialogThatWaits)
+{
+    RunOnPrivateDesktop("StatusStacking.BusyBoxStaysAboveTheDialogThatWaits", ChildMarker, WithWindowManager(),
+                        CheckBusyBoxStaysAboveTheDialogThatWaits);
+}
 
 TEST(StatusStacking, BoxesOpenAboveTheStatusWindow)
 {

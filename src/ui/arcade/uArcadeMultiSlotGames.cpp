@@ -141,9 +141,7 @@ void TFormArcadeMultiSlotGames::LayoutLargeScreen()
 {
     // The large arrangement: font, rows, columns, icons and the bottom panel; the window as wide
     // as the games' columns and high enough for the most slots a machine has.
-    SetControlFontSize(this, 16);
-    for (QWidget *w : findChildren<QWidget *>())
-        SetControlFontSize(w, 16);
+    SetWindowFontSize(this, 16);
     for (QTreeWidget *list : {GamesList, MultiSlotMachines}) {
         SetListRowHeight(list, MultiSlotLargeRowHeight);
         list->setIconSize(QSize(32, 32));
@@ -346,8 +344,9 @@ void TFormArcadeMultiSlotGames::MoveSelected(int delta)
         return;
     QTreeWidgetItem *item = GamesList->takeTopLevelItem(row);
     GamesList->insertTopLevelItem(target, item);
-    // A selection command of its own: the plain one would take the Ctrl of Ctrl+Up as a toggle.
-    GamesList->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+    // A selection command of its own: the plain one would take the Ctrl of Ctrl+Up as a toggle. The
+    // whole row, as a click selects it, not its slot number alone.
+    GamesList->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     Renumber();
     GamesList->setFocus();
 }
@@ -358,6 +357,8 @@ void TFormArcadeMultiSlotGames::RemoveSelected()
     for (QTreeWidgetItem *item : selected)
         delete item;
     Renumber();
+    // As after a move: the list keeps the keys, so that Enter confirms, not removes again.
+    GamesList->setFocus();
 }
 
 void TFormArcadeMultiSlotGames::ShowMachinePanel()
@@ -377,9 +378,17 @@ void TFormArcadeMultiSlotGames::AcceptMachine()
         if (index >= 0 && index < neoGeoMachines_.size())
             ApplyMachine(neoGeoMachines_.at(index));
     }
+    CloseMachinePanel();
+}
+
+void TFormArcadeMultiSlotGames::CloseMachinePanel()
+{
     PanelMultiSlotMachines->hide();
     GamesList->show();
     ButtonOk->setEnabled(true);
+    // The games take the keys again (the machine list or its buttons had them): the next Enter
+    // confirms, it does not reach whichever button comes next in the tab order.
+    GamesList->setFocus();
 }
 
 void TFormArcadeMultiSlotGames::CancelMachine()
@@ -387,9 +396,7 @@ void TFormArcadeMultiSlotGames::CancelMachine()
     for (int i = 0; i < neoGeoMachines_.size(); ++i)
         if (neoGeoMachines_.at(i).name == chosenMachine_)
             MultiSlotMachines->setCurrentItem(MultiSlotMachines->topLevelItem(i));
-    PanelMultiSlotMachines->hide();
-    GamesList->show();
-    ButtonOk->setEnabled(true);
+    CloseMachinePanel();
 }
 
 void TFormArcadeMultiSlotGames::keyPressEvent(QKeyEvent *event)

@@ -66,6 +66,7 @@ protected:
 private:
     void LayoutLargeScreen();
     void ApplyMachine(const MultiSlotMachineInfo &machine);
+    void CloseMachinePanel();
     void Renumber();
     // Name, clone, played, players and year fitted to what they hold (never narrower than their
     // least widths); the title takes what the list has left.

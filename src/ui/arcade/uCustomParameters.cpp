@@ -10,7 +10,6 @@
 #include "appearance/LayoutHelpers.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/TPanelEx.h"
-#include "appearance/uApplyFilterMsgBox.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
 #include "ui/gameslist/ListViewHelpers.h"
@@ -263,9 +262,7 @@ void TFormCustomParameters::LoadSaveMachinesPanelState(bool write)
 void TFormCustomParameters::LayoutCustomParametersLarge()
 {
     // The large arrangement's window, font, bar, row, column and button sizes.
-    SetControlFontSize(this, 16);
-    for (QWidget *w : findChildren<QWidget *>())
-        SetControlFontSize(w, 16);
+    SetWindowFontSize(this, 16);
     QFont title = LabelGameTitle->font();
     title.setPointSize(20);
     title.setBold(true);
@@ -377,6 +374,7 @@ void TFormCustomParameters::ShowSlotsMediaInfo(const QString &machine)
     const SlotsMediaSection section = list.Section(machine, media);
     MachineSlotsInfoTitleLabel->setText(section.title);
     MachineSlotsInfo->setPlainText(section.lines.join(QLatin1Char('\n')));
+    shownInfo_ = {ShownSlotsInfo::KeptList, machine, media, {}};
 }
 
 SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments)
@@ -391,9 +389,9 @@ SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList
     // Asked by an earlier press and still unanswered, or held back behind another late question.
     const bool askedBefore = EmulatorQuestionIsUnderWay(question);
     const bool earlierAwaited = !askedBefore && EmulatorAnswerIsLate(program);
-    ShowBusyBox(QStringLiteral("View Slots / Media Options"), QStringLiteral("Running MAME, please wait..."), true);
+    // The wait shows as every question's does: the busy notice, naming MAME and the command, once it
+    // lasts a second.
     const std::optional<EmulatorAnswer> asked = AskEmulator(question);
-    CloseBusyBox();
     if (!asked)
         answer.kind = askedBefore      ? SlotsCommandAnswer::StillAwaited
                     : earlierAwaited   ? SlotsCommandAnswer::EarlierQuestionOpen
@@ -439,14 +437,13 @@ void TFormCustomParameters::ShowSlotsCommandAnswer(const QStringList &arguments,
         UserMessage message{.Caption = QStringLiteral("View Slots / Media Options"),
                             .Title = awaited ? QStringLiteral("MAME's answer is still awaited.") : QStringLiteral("MAME gave no answer."),
                             .IconKind = MessageIconWarning, .Mode = MessageModeClose};
+        const QString awaitedText = QStringLiteral("Its answer is still awaited: it is shown when it comes, or at the next run "
+                                                   "of the command:\r\n");
         if (answer.kind == SlotsCommandAnswer::NotAnsweredYet)
-            message.Add(QStringLiteral("    MAME did not answer within %1 seconds, so its slots and media are not shown yet. Its "
-                                       "answer is still awaited: it is shown when it comes, or at the next run of the command:\r\n")
-                            .arg(EmulatorAskTimeLimit() / 1000.0))
+            message.Add(QStringLiteral("    MAME did not answer within %1 seconds. ").arg(EmulatorAskTimeLimit() / 1000.0) + awaitedText)
                 .Add(FormatCommandLine(request_.executable, arguments), MessageColorBody, MessageStyleBold);
         else if (answer.kind == SlotsCommandAnswer::StillAwaited)
-            message.Add(QStringLiteral("    MAME has not answered this command yet, so its slots and media are not shown yet. Its "
-                                       "answer is still awaited: it is shown when it comes, or at the next run of the command:\r\n"))
+            message.Add(QStringLiteral("    MAME has not answered this command yet. ") + awaitedText)
                 .Add(FormatCommandLine(request_.executable, arguments), MessageColorBody, MessageStyleBold);
         else if (answer.kind == SlotsCommandAnswer::EarlierQuestionOpen)
             message.Add(QStringLiteral("    MAME has not answered an earlier question yet, so this command is run once it has "
@@ -456,6 +453,9 @@ void TFormCustomParameters::ShowSlotsCommandAnswer(const QStringList &arguments,
             message.Add(QStringLiteral("    MAME gave no answer to an earlier question, so it is not asked again until its file "
                                        "changes:\r\n"))
                 .Add(request_.executable, MessageColorBody, MessageStyleBold);
+        const QString shown = ShownInfoText();
+        if (!shown.isEmpty())
+            message.Add(QStringLiteral("\r\n\r\n    ") + shown);
         ReportUserMessage(message);
         return;
     }
@@ -466,6 +466,22 @@ void TFormCustomParameters::ShowSlotsCommandAnswer(const QStringList &arguments,
         lines.remove(0, 2);
     }
     MachineSlotsInfo->setPlainText(lines.join(QLatin1Char('\n')));
+    shownInfo_ = {ShownSlotsInfo::Answer, QString(), false, arguments};
+}
+
+QString TFormCustomParameters::ShownInfoText() const
+{
+    switch (shownInfo_.source) {
+    case ShownSlotsInfo::Nothing: break;
+    case ShownSlotsInfo::KeptList:
+        return QStringLiteral("What the window shows now: the %1 of %2, from the list the program keeps of MAME's %3 output.")
+            .arg(shownInfo_.media ? QStringLiteral("media") : QStringLiteral("slots"), shownInfo_.machine,
+                 shownInfo_.media ? QStringLiteral("-listmedia") : QStringLiteral("-listslots"));
+    case ShownSlotsInfo::Answer:
+        return QStringLiteral("What the window shows now: MAME's answer to ")
+             + FormatCommandLine(shownInfo_.command.value(0), shownInfo_.command.mid(1)) + QLatin1Char('.');
+    }
+    return QString();
 }
 
 void TFormCustomParameters::ButtonMachinesPanelShowHideClick()

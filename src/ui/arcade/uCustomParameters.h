@@ -37,10 +37,10 @@ struct SlotsCommandAnswer {
     QString startError;   // why it could not be started
 };
 // Asks MAME (program with arguments, in its own folder) as a question to an emulator: waited for
-// within the time limit of a question, the busy box up meanwhile. An answer that comes later is kept
-// for the next press and told to the window. A MAME that gave no answer (EmulatorGaveNoAnswer) is
-// not asked until its file changes; while its answer to an earlier question is awaited, this one is
-// asked after it.
+// within the time limit of a question, the busy notice up once the wait lasts a second. An answer
+// that comes later is kept for the next press and told to the window. A MAME that gave no answer
+// (EmulatorGaveNoAnswer) is not asked until its file changes; while its answer to an earlier
+// question is awaited, this one is asked after it.
 SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments);
 
 // What the Custom Parameters window shows and edits.
@@ -126,6 +126,8 @@ protected:
 private:
     // Shows MAME's answer; one not in yet is told in a box when `tell`, else left as it is.
     void ShowSlotsCommandAnswer(const QStringList &arguments, bool tell);
+    // What the slots and media box shows, in a sentence for a message; empty when nothing.
+    QString ShownInfoText() const;
     void FillParameterSamples();
     void FillCompatibleMachines();
     void UpdateSlotsRunCommand();
@@ -138,6 +140,16 @@ private:
     QWidget *bottomPanel_ = nullptr;
     QWidget *parametersBox_ = nullptr;
     QStringList awaited_;   // the arguments of the command whose answer is still to come
+    // What the slots and media box shows: a machine's section of the list kept of MAME's
+    // -listslots or -listmedia output, or MAME's answer to a command (its arguments).
+    struct ShownSlotsInfo {
+        enum Source { Nothing, KeptList, Answer };
+        Source source = Nothing;
+        QString machine;
+        bool media = false;
+        QStringList command;
+    };
+    ShownSlotsInfo shownInfo_;
     std::unique_ptr<EmulatorAnswerListener> answers_;
 };
 

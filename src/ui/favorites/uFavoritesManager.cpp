@@ -6,9 +6,11 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextHelpers.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
+#include "appearance/LayoutHelpers.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "catalogue/GamesListColumns.h"
@@ -29,8 +31,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +79,10 @@ QString FileDateText(const QString &path, qint32 *dos)
 
 QString Key(const char *name) { return QString::fromLatin1(name) + (UltraHD4KMode ? QStringLiteral("_4K") : QString()); }
 
+// The large-screen arrangement's font and report rows, the manager's and its cleanse dialog's.
+constexpr int FavoritesLargeFont = 16;
+constexpr int FavoritesLargeRowHeight = 37;
+
 }   // namespace
 
 TFormFavoritesManager::TFormFavoritesManager(FavoritesManagerContext context, QWidget *parent)
@@ -84,9 +93,12 @@ TFormFavoritesManager::TFormFavoritesManager(FavoritesManagerContext context, QW
     fileAtOpening_ = context_.FavoriteFile ? *context_.FavoriteFile : DefaultFavoritesProfile;
 
     auto *layout = new QVBoxLayout(this);
-    auto *tools = new QHBoxLayout;
+    PanelTools = new QWidget(this);
+    PanelTools->setObjectName(QStringLiteral("PanelTools"));
+    auto *tools = new QHBoxLayout(PanelTools);
+    tools->setContentsMargins(0, 0, 0, 0);
     auto button = [this, tools](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
+        auto *b = new QPushButton(caption, PanelTools);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         tools->addWidget(b);
@@ -100,7 +112,7 @@ TFormFavoritesManager::TFormFavoritesManager(FavoritesManagerContext context, QW
     ButtonDelete = button("ButtonDelete", QStringLiteral("Delete"));
     tools->addStretch(1);
     ButtonSetSelectedProfileActive = button("ButtonSetSelectedProfileActive", QStringLiteral("Set Selected Profile Active"));
-    layout->addLayout(tools);
+    layout->addWidget(PanelTools);
 
     const bool wide = UltraHD4KMode;
     auto *keys = new QLabel(wide ? QStringLiteral("F2             F3                Space Bar             Enter/Double-click                      Esc")
@@ -155,7 +167,12 @@ TFormFavoritesManager::TFormFavoritesManager(FavoritesManagerContext context, QW
         {ButtonNew, 0}, {ButtonRemoveInvalidEntries, 1}, {ButtonClearGames, 2}, {ButtonReplicate, 3}, {ButtonDelete, 4}};
     for (const auto &[b, tag] : actions) {
         b->setProperty("Tag", tag);
-        connect(b, &QPushButton::clicked, this, [this, tag = tag] { RunProfileAction(tag); });
+        connect(b, &QPushButton::clicked, this, [this, tag = tag] {
+            RunProfileAction(tag);
+            // The list's keys (F2, F3, Space, Enter, Delete) act on the profile the command left
+            // selected, the new one after New, without a click into the list first.
+            ListProfiles->setFocus();
+        });
     }
     connect(ButtonSetSelectedProfileActive, &QPushButton::clicked, this, [this] { ButtonSetSelectedProfileActiveClick(); });
     if (context_.SelectOnly)
@@ -171,7 +188,22 @@ TFormFavoritesManager::TFormFavoritesManager(FavoritesManagerContext context, QW
         editItem_ = nullptr;
         SetListViewEditEnabled(ListProfiles, false);   // a double click chooses again
     });
+    if (UltraHD4KMode)
+        ApplyFavoritesManager4KLayout();
     LoadWindowSettings();
+}
+
+void TFormFavoritesManager::ApplyFavoritesManager4KLayout()
+{
+    // The window's size and the list's column widths come with the window settings (their "_4K"
+    // keys); the font size items of the settings menu are disabled in this mode.
+    SetWindowFontSize(this, FavoritesLargeFont);
+    PanelTools->setFixedHeight(80);
+    // Wider buttons, a long caption with room at its ends.
+    for (QPushButton *b : PanelTools->findChildren<QPushButton *>())
+        b->setMinimumSize(std::max(168, b->sizeHint().width() + 24), 45);
+    SetListRowHeight(ListProfiles, FavoritesLargeRowHeight);
+    ListProfiles->setIconSize(QSize(32, 32));
 }
 
 QString TFormFavoritesManager::FileOf(const QTreeWidgetItem *item) const
@@ -668,9 +700,11 @@ void TFormFavoritesManager::done(int result)
 {
     if (IsListViewEditing(ListProfiles))
         return;
-    // The active profile must exist before the window closes.
+    // The active profile must exist before the window closes: a file the program reads, not one
+    // another user put in a shared folder (that counts as absent, as everywhere).
     const QString active = context_.FavoriteFile ? *context_.FavoriteFile : DefaultFavoritesProfile;
-    if (!QFileInfo::exists(AppendBackslash(context_.Folder) + active)) {
+    const QString activePath = AppendBackslash(context_.Folder) + active;
+    if (!QFileInfo(activePath).isFile() || !ReachableForReading(activePath)) {
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("    The .txt file for the active favorites profile was not found but is listed anyway. Please "
                                          "make sure to select a valid profile.\r\n\r\nTitle: "));
@@ -704,8 +738,17 @@ TFormFavoritesManagerCleanseProfile::TFormFavoritesManagerCleanseProfile(const Q
     }
     ListImpurities->setSortingEnabled(true);
     ListImpurities->sortByColumn(0, Qt::AscendingOrder);
-    ListImpurities->setColumnWidth(0, UltraHD4KMode ? 620 : 330);
-    AutoSizeListColumn(ListImpurities, 1, 0);
+    if (UltraHD4KMode) {
+        SetWindowFontSize(this, FavoritesLargeFont);
+        SetListRowHeight(ListImpurities, FavoritesLargeRowHeight);
+        // The system column ends where a vertical scroll bar would begin.
+        const int bar = ListImpurities->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListImpurities);
+        ListImpurities->setColumnWidth(0, 620);
+        ListImpurities->setColumnWidth(1, 537 - bar);
+    } else {
+        ListImpurities->setColumnWidth(0, 330);
+        AutoSizeListColumn(ListImpurities, 1, 0);
+    }
     layout->addWidget(ListImpurities, 1);
     auto *row = new QHBoxLayout;
     LabelTotal = new QLabel(this);

@@ -11,6 +11,7 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 // What the Favorites Manager works on: the favorites folder and the main window's active
 // profile, which it changes in place.
@@ -32,6 +33,7 @@ public:
     explicit TFormFavoritesManager(FavoritesManagerContext context, QWidget *parent = nullptr);
 
     QTreeWidget *ListProfiles = nullptr;
+    QWidget *PanelTools = nullptr;   // the tool buttons' row
     QPushButton *ButtonSettings = nullptr;
     QPushButton *ButtonNew = nullptr;
     QPushButton *ButtonRemoveInvalidEntries = nullptr;
@@ -59,6 +61,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void ApplyFavoritesManager4KLayout();
     QTreeWidgetItem *AddProfileItem(const QString &fileName);
     void RefreshItem(QTreeWidgetItem *item);
     void ProfileEdited(QTreeWidgetItem *item, int column);
