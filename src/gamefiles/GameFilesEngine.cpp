@@ -5,6 +5,8 @@
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "core/LeftoverTemporaryFiles.h"
+#include "core/LinkRuleOperations.h"
+#include "core/RefusedLinkWrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,32 +21,58 @@ namespace {
 
 constexpr const char *MediaIds[] = {"cart", "disc", "flop", "cass", "hard", "quick"};
 
-QString ErrorLine(int code, const QString &action)
+// Why an action failed: for a refusal of the link rule the sentence that names the link, as noted
+// for a path the action took (its source or its target) or a folder above one (which the failing
+// step may have been making); otherwise the system's words for the code. The refusal stays noted:
+// the main window names the file once the tool has closed, with whatever else was refused.
+QString FailureText(int code, const QStringList &paths)
 {
-    QString message = SysErrorMessageW(code);
+    if (code != EPERM)
+        return SysErrorMessageW(code);
+    for (const QString &path : paths) {
+        QString place = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        for (;;) {
+            if (const QString reason = RefusedLinkWriteReason(place); !reason.isEmpty())
+                return reason;
+            const QString parent = QFileInfo(place).path();
+            if (parent == place)
+                break;
+            place = parent;
+        }
+    }
+    for (const QString &path : paths)
+        if (const QString now = LinkRuleRefusal(path); !now.isEmpty())
+            return now;
+    return SysErrorMessageW(code);
+}
+
+// "[Error n: message] action"; `paths` are the files or folders the failing step acted on.
+QString ErrorLine(int code, const QString &action, const QStringList &paths = {})
+{
+    QString message = FailureText(code, paths);
     while (!message.isEmpty() && (message.back().isSpace() || message.back() == u'.'))
         message.chop(1);
     message.replace(QLatin1String("\r"), QString()).replace(QLatin1String("\n"), QString());
     return QStringLiteral("[Error %1: %2] ").arg(code).arg(message) + action;
 }
 
-GameFileActionResult Failed(int code, const QString &action)
+GameFileActionResult Failed(int code, const QString &action, const QStringList &paths = {})
 {
     GameFileActionResult r;
     r.Code = code;
-    r.LogLine = ErrorLine(code, action);
+    r.LogLine = ErrorLine(code, action, paths);
     return r;
 }
 
 // A copy refused because its partial copy could not be recorded says so first: the target is not
 // at fault, the program folder is.
-GameFileActionResult CopyFailed(int code, const QString &action)
+GameFileActionResult CopyFailed(int code, const QString &action, const QStringList &paths)
 {
-    GameFileActionResult failure = Failed(code, action);
+    GameFileActionResult failure = Failed(code, action, paths);
     const PartialCopyRecordFailure record = TakePartialCopyRecordFailure();
     if (record.Code != 0)
-        failure.LogLine = ErrorLine(record.Code, QStringLiteral("record the partial copy in ") + record.ListFile) + u'\n'
-                          + failure.LogLine;
+        failure.LogLine = ErrorLine(record.Code, QStringLiteral("record the partial copy in ") + record.ListFile, {record.ListFile})
+                          + u'\n' + failure.LogLine;
     return failure;
 }
 
@@ -159,8 +187,8 @@ bool Prepare(const QString &path, const QString &targetFolder, bool overwrite, c
     const QString action = path + u' ' + QLatin1String(word) + QStringLiteral(" to ") + target;
     created.clear();
     if (const int made = MakeMissingFoldersUnderLinkRule(folder, &created); made != 0) {
-        failure = Failed(made, action);
-        failure.LogLine = ErrorLine(failure.Code, QStringLiteral("create folder ") + folder) + u'\n' + failure.LogLine;
+        failure = Failed(made, action, {target});
+        failure.LogLine = ErrorLine(failure.Code, QStringLiteral("create folder ") + folder, {folder}) + u'\n' + failure.LogLine;
         return false;
     }
     if (SameFile(path, target)) {
@@ -216,7 +244,7 @@ GameFileActionResult DeleteGameFile(const QString &path)
 {
     // A link goes as a link: what it points to is never entered.
     const int e = RemovePath(path);
-    return e == 0 ? Done() : Failed(e, QStringLiteral("delete ") + path);
+    return e == 0 ? Done() : Failed(e, QStringLiteral("delete ") + path, {path});
 }
 
 GameFileActionResult CopyGameFile(const QString &path, const QString &targetFolder, bool overwrite)
@@ -230,7 +258,7 @@ GameFileActionResult CopyGameFile(const QString &path, const QString &targetFold
     if (e == 0)
         return Done();
     RemoveCreatedFolders(AppendBackslash(targetFolder), created);
-    return CopyFailed(e, path + QStringLiteral(" copy to ") + target);
+    return CopyFailed(e, path + QStringLiteral(" copy to ") + target, {target});
 }
 
 GameFileActionResult MoveGameFile(const QString &path, const QString &targetFolder, bool overwrite)
@@ -242,7 +270,7 @@ GameFileActionResult MoveGameFile(const QString &path, const QString &targetFold
     const QString action = path + QStringLiteral(" move to ") + target;
     auto failed = [&](int e) {
         RemoveCreatedFolders(AppendBackslash(targetFolder), created);
-        return CopyFailed(e, action);
+        return CopyFailed(e, action, {path, target});
     };
     int e = 0;
     if (!IsFolderSet(path)) {
@@ -256,7 +284,7 @@ GameFileActionResult MoveGameFile(const QString &path, const QString &targetFold
         if (e != 0)
             return failed(e);
         e = RemovePath(path);
-        return e == 0 ? Done() : Failed(e, action);
+        return e == 0 ? Done() : Failed(e, action, {path});
     }
     e = RenamePath(path, target);
     if (e == 0)
@@ -268,7 +296,7 @@ GameFileActionResult MoveGameFile(const QString &path, const QString &targetFold
         return failed(e);
     // A folder that is only partly gone keeps its complete copy.
     e = RemovePath(path);
-    return e == 0 ? Done() : Failed(e, action);
+    return e == 0 ? Done() : Failed(e, action, {path});
 }
 
 GameFilesRunLog::GameFilesRunLog(GameFilesOperation operation, QString caption, bool overwrite)

@@ -6,6 +6,7 @@
 #include "core/ArcadeSystems.h"
 #include "core/FileServices.h"
 #include "core/LeftoverTemporaryFiles.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/uCommonCustom.h"
 
 #include "common/TestFiles.h"
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -272,4 +274,43 @@ TEST(GameFilesEngine, RunLogTexts)
     const GameFilesRunLog none(GameFilesOperation::Delete, "Delete", false);
     EXPECT_EQ(none.ResultText(true), "Operation canceled by user! No errors. ");
     EXPECT_TRUE(none.Text().isEmpty());
+}
+
+// A destination behind another user's link in a folder others may write to is refused by the link
+// rule: the log says so, naming the link, rather than the system's bare "Operation not permitted".
+TEST(GameFilesEngine, ARefusalOfTheLinkRuleIsLoggedWithItsReason)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's link";
+    Folder f;
+    const QString source = f.Put("roms/pacman.zip", "pacman bytes");
+    const QString shared = f.Path("shared");
+    QDir().mkpath(shared);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    QDir().mkpath(f.Path("theirs"));
+    const QString link = shared + "/out";
+    ASSERT_TRUE(QFile::link(f.Path("theirs"), link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    TakeUntoldRefusedLinkWrites();
+
+    const struct {
+        const char *what;
+        std::function<GameFileActionResult()> act;
+    } rows[] = {
+        {"a copy into a folder to make behind the link", [&] { return CopyGameFile(source, link + "/MAME/", false); }},
+        {"a move into a folder to make behind the link", [&] { return MoveGameFile(source, link + "/MAME/", false); }},
+        {"a copy into the linked folder itself", [&] { return CopyGameFile(source, link + "/", false); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const GameFileActionResult r = row.act();
+        EXPECT_FALSE(r.Done);
+        EXPECT_TRUE(r.LogLine.startsWith(QStringLiteral("[Error %1: It is a link that another user could have put there").arg(EPERM)))
+            << r.LogLine.toStdString();
+        EXPECT_FALSE(r.LogLine.contains("Operation not permitted")) << r.LogLine.toStdString();
+    }
+    EXPECT_EQ(ReadFile(source), "pacman bytes");
+    EXPECT_TRUE(QDir(f.Path("theirs")).isEmpty()) << "nothing written through the link";
+    const QString createLine = CopyGameFile(source, link + "/MAME/", false).LogLine.section(u'\n', 0, 0);
+    EXPECT_TRUE(createLine.endsWith("] create folder " + link + "/MAME/")) << createLine.toStdString();
 }
