@@ -2,12 +2,14 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/Globals.h"
+#include "core/LinkRuleOperations.h"
 #include "appearance/TImageList.h"
 
 #include <QDir>
 #include <QImage>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 QString WindowsThemeIconSet()
@@ -56,7 +58,13 @@ QString CheckIconSetFolder(const QString &setName)
 
 QPixmap LoadSizedIcon(const QString &fileName, int size)
 {
-    QImageReader reader(fileName);
+    // One of the program's own icons, read as its own files are (without waiting, only a regular
+    // file, under the link rule): a reader given the path would open it itself.
+    QByteArray data = ReadOwnFile(fileName).Data.value_or(QByteArray());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(fileName).suffix().toLatin1());
+    reader.setDecideFormatFromContent(true);
     QImage best;
     const int count = qMax(1, reader.imageCount());
     for (int i = 0; i < count; ++i) {

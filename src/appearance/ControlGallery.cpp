@@ -1,5 +1,6 @@
 #include "appearance/ControlGallery.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/Globals.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/TAdvGroupBoxEx.h"
@@ -19,6 +20,7 @@
 
 #include <QStyleOptionViewItem>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -682,6 +684,18 @@ QImage RenderOverview(const Options &options)
     return out;
 }
 
+namespace {
+// Through the program's one writer of whole files (which never opens a named pipe or a device in
+// the file's place), not QImage's own.
+bool WriteGalleryPng(const QImage &image, const QString &file)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") && WriteFileAtomically(file, png);
+}
+}   // namespace
+
 QStringList WritePictures(const QString &folder, const QString &iconSetFolder)
 {
     QStringList written;
@@ -693,11 +707,11 @@ QStringList WritePictures(const QString &folder, const QString &iconSetFolder)
         QDir().mkpath(folder + "/" + set);
         for (const auto &[name, img] : RenderRows(o)) {
             const QString file = folder + "/" + set + "/" + name + ".png";
-            if (img.save(file, "PNG"))
+            if (WriteGalleryPng(img, file))
                 written << file;
         }
         const QString overview = folder + "/" + set + ".png";
-        if (RenderOverview(o).save(overview, "PNG"))
+        if (WriteGalleryPng(RenderOverview(o), overview))
             written << overview;
     }
     return written;

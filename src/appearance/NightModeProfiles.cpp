@@ -2,6 +2,7 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,13 +69,15 @@ ProfileCreateResult CreateNightModeProfile(const QString &folder, const QString 
     if (target.isEmpty() || existing.contains(stem, Qt::CaseInsensitive))
         return result;
     result.file = target;
-    QFile source(sourceFile);
-    if (!source.open(QIODevice::ReadOnly)) {
+    const OwnFileContent source = ReadOwnFile(sourceFile);
+    if (!source.Data) {
         result.outcome = ProfileCreateResult::CopyFailed;
         result.errorText = QStringLiteral("Could not read \"%1\".").arg(sourceFile);
+        if (!source.ErrorText.isEmpty())
+            result.errorText += u' ' + source.ErrorText;
         return result;
     }
-    const QByteArray bytes = source.readAll();
+    const QByteArray &bytes = *source.Data;
     ForceFileFolder(target);
     QString error;
     if (!WriteFileAtomically(target, bytes, &error)) {

@@ -1,6 +1,7 @@
 #include "appearance/OfficeIndicator.h"
 
 #include "core/FileLookup.h"
+#include "appearance/CheckRadioIcons.h"
 #include "appearance/TImageList.h"
 
 #include <QIcon>
@@ -78,11 +79,7 @@ void IconSet::Load(Kind kind)
             const QString path = FindInFolder(directory_, IconFileName(kind, state, Look(look)));
             if (path.isEmpty())
                 continue;   // a missing file empties only its own slot
-            const QIcon icon(path);
-            QPixmap pm = icon.pixmap(QSize(size, size));
-            if (!pm.isNull() && pm.size() != QSize(size, size))
-                pm = pm.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            loaded_[size_t(StateGroup(kind, state) * 4 + look)] = pm;
+            loaded_[size_t(StateGroup(kind, state) * 4 + look)] = LoadSizedIcon(path, size);
         }
     }
 }

@@ -1,8 +1,12 @@
 #include "gamefiles/ArchiveListing.h"
 
+#include "gamefiles/ArchiveOpening.h"
+#include "platform/RegularFiles.h"
+
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
+#include "core/LinkRuleOperations.h"
 #include "core/MessageDigests.h"
 #include "core/TextCodec.h"
 #include "core/UserMessages.h"
@@ -27,22 +31,15 @@
 
 namespace {
 
-struct ZipCloser {
-    void operator()(zip_t *z) const { zip_discard(z); }
-};
 struct ZipFileCloser {
     void operator()(zip_file_t *f) const { zip_fclose(f); }
 };
-struct ArchiveCloser {
-    void operator()(archive *a) const { archive_read_free(a); }
-};
 
 // An archive is opened from its file, or from its whole content when that was read already.
-std::unique_ptr<zip_t, ZipCloser> OpenZip(const QString &path, const QByteArray *content)
+ZipArchive OpenZip(const QString &path, const QByteArray *content)
 {
-    int error = 0;
     if (!content)
-        return std::unique_ptr<zip_t, ZipCloser>(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+        return OpenZipArchive(path);
     zip_error_t sourceError;
     zip_error_init(&sourceError);
     zip_source_t *source = zip_source_buffer_create(content->constData(), zip_uint64_t(content->size()), 0, &sourceError);
@@ -54,32 +51,26 @@ std::unique_ptr<zip_t, ZipCloser> OpenZip(const QString &path, const QByteArray 
     zip_error_fini(&sourceError);
     if (!z)
         zip_source_free(source);
-    return std::unique_ptr<zip_t, ZipCloser>(z);
+    return ZipArchive(z);
 }
 
-std::unique_ptr<archive, ArchiveCloser> Open7z(const QString &path, const QByteArray *content)
+std::unique_ptr<ArchiveReading> Open7z(const QString &path, const QByteArray *content)
 {
-    std::unique_ptr<archive, ArchiveCloser> a(archive_read_new());
-    if (!a)
-        return a;
-    archive_read_support_format_7zip(a.get());
-    archive_read_support_filter_all(a.get());
-    const int opened = content ? archive_read_open_memory(a.get(), content->constData(), size_t(content->size()))
-                               : archive_read_open_filename(a.get(), QFile::encodeName(path).constData(), 1 << 16);
-    if (opened != ARCHIVE_OK)
-        a.reset();
-    return a;
+    auto reading = content ? std::make_unique<ArchiveReading>(*content, false) : std::make_unique<ArchiveReading>(path, false, 1 << 16);
+    if (!reading->Reader())
+        reading.reset();
+    return reading;
 }
 
 // The whole content of a file of at most `limit` bytes, read in one go; false for a larger
 // file or one that cannot be read (the caller then opens it the usual way).
 bool ReadSmallFile(const QString &path, qint64 limit, QByteArray &content)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit;
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size <= limit;
     if (ok) {
         content.resize(qsizetype(st.st_size));
         qsizetype got = 0;
@@ -143,6 +134,7 @@ struct Sha1Request {
     bool Aligned = false;
     const QSet<quint32> *Crcs = nullptr;
     qint64 Index = -1;   // ZIP: only this member is hashed (when not negative)
+    QStringList *NotRegular = nullptr;   // what a set's folder holds that is no file
 };
 
 // A read member's SHA-1 line when the request wants it (its CRC among those asked, if any); an
@@ -160,13 +152,14 @@ void AppendMemberSha1(const Sha1Request &sha1s, TSHA1 *sha1, quint32 crc)
 bool List7z(const QString &path, std::vector<ArchiveMember> &members, const Sha1Request &sha1s, bool readData = true,
             const QByteArray *content = nullptr)
 {
-    auto a = Open7z(path, content);
-    if (!a)
+    const auto reading = Open7z(path, content);
+    if (!reading)
         return false;
+    archive *a = reading->Reader();
     bool any = false;
     for (;;) {
         archive_entry *entry = nullptr;
-        const int r = archive_read_next_header(a.get(), &entry);
+        const int r = archive_read_next_header(a, &entry);
         if (r == ARCHIVE_EOF)
             return any;
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
@@ -184,7 +177,7 @@ bool List7z(const QString &path, std::vector<ArchiveMember> &members, const Sha1
         }
         const bool hashed = sha1s.Out && m.Size <= sha1s.Limit;
         std::unique_ptr<TSHA1> sha1(hashed ? new TSHA1 : nullptr);
-        if (!Read7zMember(a.get(), m.Size, m.Crc, sha1.get()))
+        if (!Read7zMember(a, m.Size, m.Crc, sha1.get()))
             return false;
         members.push_back(m);
         AppendMemberSha1(sha1s, sha1.get(), m.Crc);
@@ -252,7 +245,7 @@ bool ListMembers(const QString &path, std::vector<ArchiveMember> &members, const
 // False when it cannot be opened or read, or holds more or fewer bytes than its size said.
 bool ReadFolderMember(const QString &path, qint64 size, quint32 &crc, TSHA1 *sha1)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0)
         return false;
     uLong value = crc32(0L, Z_NULL, 0);
@@ -294,6 +287,12 @@ bool ListFolder(const QString &path, std::vector<ArchiveMember> &members, const 
     bool ok = true;
     QSet<QString> names;
     for (const QFileInfo &file : files) {
+        // A named pipe, a socket or a device is left out: opening one would wait or act.
+        if (!file.isFile() && !NotRegularFileReason(file.filePath()).isEmpty()) {
+            if (sha1s.NotRegular)
+                sha1s.NotRegular->append(file.filePath());
+            continue;
+        }
         ArchiveMember m;
         m.Name = file.fileName();
         m.Size = file.size();
@@ -361,7 +360,7 @@ bool ListArchiveMembers(const QString &path, std::vector<ArchiveMember> &members
     return ListMembers(path, members, {});
 }
 
-bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs)
+bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs, QStringList *notRegular)
 {
     crcs.clear();
     if (!path.isEmpty() && !Is7zArchivePath(path) && !IsRomSetFolder(path)) {
@@ -384,7 +383,9 @@ bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs)
         return true;
     }
     std::vector<ArchiveMember> members;
-    const bool ok = ListMembers(path, members, {});
+    Sha1Request request;
+    request.NotRegular = notRegular;
+    const bool ok = ListMembers(path, members, request);
     crcs.reserve(qsizetype(members.size()));
     for (const ArchiveMember &m : members)
         if (!m.Folder)
@@ -467,12 +468,14 @@ ChdHeaderResult ReadChdHeader(const QString &path, const QString &expectedHash, 
 {
     version = 0;
     hash.clear();
-    QFile file(path);
+    if (!NotRegularFileReason(path).isEmpty())
+        return ChdHeaderResult::NotAFile;
     const qint64 fileSize = QFileInfo(path).size();
     if (path.isEmpty() || !QFileInfo(path).isFile() || fileSize <= 0)
         return ChdHeaderResult::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return ChdHeaderResult::ReadError;
+    RegularFile file(path);
+    if (!OpenRegularFile(file, QIODevice::ReadOnly))
+        return NotRegularFileReason(path).isEmpty() ? ChdHeaderResult::ReadError : ChdHeaderResult::NotAFile;
     const QByteArray head = file.read(16);
     if (head.size() < 16)
         return head.size() >= 8 && head.left(8).compare("MComprHD", Qt::CaseInsensitive) == 0 ? ChdHeaderResult::ReadError
@@ -503,7 +506,7 @@ ChdHeaderResult ReadChdHeader(const QString &path, const QString &expectedHash, 
 void ShowChdHeaderError(ChdHeaderResult result, const QString &path, int version)
 {
     if (result != ChdHeaderResult::BadTag && result != ChdHeaderResult::BadVersion
-        && result != ChdHeaderResult::ReadError)
+        && result != ChdHeaderResult::ReadError && result != ChdHeaderResult::NotAFile)
         return;
     UserMessage message{.Caption = QStringLiteral("Error"), .Title = QStringLiteral("Parse CHD file header."),
                         .IconKind = MessageIconError};
@@ -523,6 +526,12 @@ void ShowChdHeaderError(ChdHeaderResult result, const QString &path, int version
         message.Add(QString::number(version), highlight, MessageStyleBold);
         message.Add(QStringLiteral("\r\n    This version is not supported by the frontend. Only versions 1, 2, 3, 4 "
                                    "and 5 are valid. File checksum cannot be validated."));
+        break;
+    case ChdHeaderResult::NotAFile:
+        message.Add(QStringLiteral("    "));
+        message.Add(path, highlight, MessageStyleBold);
+        message.Add(QStringLiteral(" is no file the program reads. ") + NotRegularFileReason(path)
+                    + QStringLiteral(" Header version and file checksum cannot be validated."));
         break;
     default:
         message.Add(QStringLiteral("    An error occurred while reading the chd file. Header version and file "
@@ -595,10 +604,10 @@ void BuildSetChecksumLists(const QStringList &setNames, const std::function<QStr
 QSet<QString> LoadCollisionSets(int arcadeSystem)
 {
     QSet<QString> out;
-    QFile file(GetCrc32CollisionFile(arcadeSystem));
-    if (!file.open(QIODevice::ReadOnly))
+    const OwnFileContent file = ReadOwnFile(GetCrc32CollisionFile(arcadeSystem));
+    if (!file.Data)
         return out;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : file.Data->split('\n')) {
         const QByteArray name = line.trimmed().toLower();
         if (!name.isEmpty())
             out.insert(QString::fromUtf8(name));

@@ -34,14 +34,17 @@ bool ListArchiveMembers(const QString &path, std::vector<ArchiveMember> &members
 bool Is7zArchivePath(const QString &path);
 // A set kept as a folder (what FindRomFile gives for MAME's unpacked sets). Every listing below
 // takes it as it takes an archive: its files are the members, their CRC-32 and SHA-1 read from
-// their content, completed by the members of a "<folder>.zip" / ".7z" beside it.
+// their content, completed by the members of a "<folder>.zip" / ".7z" beside it. What the folder
+// holds that is no file (a named pipe, a socket or a device) is no member: it is never opened.
 bool IsRomSetFolder(const QString &path);
 // Names and sizes only (game archives in console game folders): no member's data is read, so a
 // 7z member's CRC stays 0. Same result otherwise.
 bool ListArchiveNamesAndSizes(const QString &path, std::vector<ArchiveMember> &members);
 
 // The CRC-32 of every non-folder member; cleared first. Same result as ListArchiveMembers.
-bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs);
+// notRegular (when given) takes what a set's folder holds that is no file (a named pipe, a socket
+// or a device), which every listing leaves out unread.
+bool ListArchiveCrcs(const QString &path, QSet<quint32> &crcs, QStringList *notRegular = nullptr);
 // The SHA-1 (40 lower-case hex digits) of every non-folder member's content, read a block at a
 // time; cleared first. False when the archive cannot be read to its end. With onlyCrcs, only
 // the members with one of those CRC-32s are hashed (no other ZIP member is read).
@@ -91,6 +94,7 @@ enum class ChdHeaderResult {
     BadTag,       // no "MComprHD" tag
     BadVersion,   // a version other than 1..5 (the version is still given)
     ReadError,    // the file ends inside the header or cannot be read
+    NotAFile,     // a named pipe, a socket or a device by the CHD's name: never opened
 };
 ChdHeaderResult ReadChdHeader(const QString &path, const QString &expectedHash, int &version, QString &hash);
 // Shows the message box of a failed header (nothing for Match, Mismatch and Missing).

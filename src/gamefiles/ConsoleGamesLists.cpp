@@ -3,9 +3,9 @@
 #include "catalogue/GameRecord.h"
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
+#include "core/LinkRuleOperations.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <cerrno>
 
 #include <vector>
 
@@ -23,18 +23,18 @@ QByteArray ConsoleGamesListKey(int consoleSystem, int mediaKind, const QString &
 ConsoleListRemovalResult RemoveGamesFromConsoleList(const QString &listFile, const QList<QByteArray> &keys)
 {
     ConsoleListRemovalResult result;
-    QFile file(listFile);
-    if (!QFileInfo(listFile).isFile()) {
+    // A list the link rule refuses is taken as absent, as the loading took it.
+    const OwnFileContent file = ReadOwnFile(listFile);
+    if (file.Error == ENOENT || file.Error == EPERM || file.Error == EISDIR) {
         result.Outcome = ConsoleListRemoval::FileMissing;
         return result;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.Data) {
         result.Outcome = ConsoleListRemoval::WriteFailed;
-        result.ErrorText = QStringLiteral("Cannot read file \"%1\". %2").arg(listFile, file.errorString());
+        result.ErrorText = file.ErrorText;
         return result;
     }
-    const QByteArray text = file.readAll();
-    file.close();
+    const QByteArray &text = *file.Data;
 
     // Lines as [start, end) with their line ends, so the kept ones are written back unchanged.
     std::vector<std::pair<qsizetype, qsizetype>> lines;

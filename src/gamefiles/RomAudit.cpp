@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLines.h"
+#include "gamefiles/ArchiveOpening.h"
 #include "gamefiles/ScanResults.h"
 
 #include <QFileInfo>
@@ -43,6 +44,32 @@ QString RomFolderFiles::FindRomFile(const QString &set, const QString &subFolder
     return path;
 }
 
+RomFolderFiles::Listing RomFolderFiles::List(const QString &path)
+{
+    Listing listing;
+    QStringList notRegular;
+    listing.Ok = ListArchiveCrcs(path, listing.Crcs, keepNotRegular_ ? &notRegular : nullptr);
+    if (!keepNotRegular_)
+        return listing;
+    // An archive found as a file may have been replaced since.
+    if (!listing.Ok && !IsRomSetFolder(path))
+        notRegular << path;
+    for (const QString &file : std::as_const(notRegular))
+        if (const QString reason = NotRegularFileReason(file); !reason.isEmpty()) {
+            QMutexLocker lock(&mutex_);
+            refused_.insert(file, reason);
+        }
+    return listing;
+}
+
+QList<RomFolderFiles::RefusedFile> RomFolderFiles::RefusedFiles() const
+{
+    QList<RefusedFile> files;
+    for (auto it = refused_.cbegin(); it != refused_.cend(); ++it)
+        files.append({it.key(), it.value()});
+    return files;
+}
+
 bool RomFolderFiles::FileExists(const QString &path) { return QFileInfo(path).isFile(); }
 
 bool RomFolderFiles::ArchiveCrcs(const QString &path, QSet<quint32> &crcs)
@@ -55,8 +82,7 @@ bool RomFolderFiles::ArchiveCrcs(const QString &path, QSet<quint32> &crcs)
             return it->Ok;
         }
     }
-    Listing listing;
-    listing.Ok = ListArchiveCrcs(path, listing.Crcs);
+    const Listing listing = List(path);
     crcs = listing.Crcs;
     QMutexLocker lock(&mutex_);
     listed_.insert(path, listing);
@@ -106,7 +132,7 @@ void RomFolderFiles::Prefetch(const QStringList &sets, const QString &subFolder,
         Found f;
         f.Path = ::FindRomFile(registry_, set, system_, subFolder);
         if (list && !f.Path.isEmpty())
-            f.Members.Ok = ListArchiveCrcs(f.Path, f.Members.Crcs);
+            f.Members = List(f.Path);
         return f;
     };
     const QList<Found> results = QtConcurrent::blockingMapped<QList<Found>>(sets, one);

@@ -3,6 +3,8 @@
 #include "gamefiles/ArchiveListing.h"
 
 #include <QHash>
+#include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -64,16 +66,30 @@ public:
     // Finds the archives of these sets (and, with list, lists them) using every core.
     void Prefetch(const QStringList &sets, const QString &subFolder, bool list);
 
+    // For the audit: what a listing met that is no file (a named pipe, a socket or a device in a
+    // set's folder, or in an archive's place since it was found) is kept, with why, to be told of.
+    void KeepNotRegularFiles() { keepNotRegular_ = true; }
+    struct RefusedFile {
+        QString Path;
+        QString Reason;
+    };
+    // In the order of their paths.
+    QList<RefusedFile> RefusedFiles() const;
+
 private:
     struct Listing {
         bool Ok = false;
         QSet<quint32> Crcs;
     };
+    // Lists an archive's CRCs, keeping what it met that is no file.
+    Listing List(const QString &path);
     const ArcadeEmulatorRegistry &registry_;
     int system_;
     QMutex mutex_;
     QHash<QString, QString> found_;     // subFolder "/" set (lower case) -> archive or empty
     QHash<QString, Listing> listed_;    // archive path -> members' CRCs
+    bool keepNotRegular_ = false;
+    QMap<QString, QString> refused_;    // path -> why it is not read
 };
 
 struct AuditContext {

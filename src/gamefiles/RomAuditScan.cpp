@@ -7,7 +7,10 @@
 #include "catalogue/GamesListItems.h"
 #include "gamefiles/ScanResults.h"
 #include "core/AtomicFileWriter.h"
+#include "core/LinkRuleOperations.h"
+#include "core/UserMessages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 
@@ -47,6 +50,26 @@ QSet<quint32> SharedCrcs(const GamesListData &list, const std::vector<int> &game
                 crcs.insert(crc);
         });
     return crcs;
+}
+
+// What the scan met in a set's place that is no file it reads, told once at its end: without it the
+// user would see a ROM missing, or an archive damaged, that is "there".
+void TellFilesTakenAsMissing(const QList<RomFolderFiles::RefusedFile> &files)
+{
+    if (files.isEmpty())
+        return;
+    UserMessage message{.Caption = QStringLiteral("Warning"), .Title = QStringLiteral("Scan games."),
+                        .IconKind = MessageIconWarning};
+    message.Add(QStringLiteral("    The scan took these files as missing: they are no files the program reads.\r\n"));
+    constexpr qsizetype Shown = 20;
+    for (qsizetype i = 0; i < files.size() && i < Shown; ++i) {
+        message.Add(QStringLiteral("\r\n"));
+        message.Add(QDir::toNativeSeparators(files[i].Path), 3, MessageStyleBold);
+        message.Add(QStringLiteral("\r\n    ") + files[i].Reason + QStringLiteral("\r\n"));
+    }
+    if (files.size() > Shown)
+        message.Add(QStringLiteral("\r\n... and %1 more.").arg(files.size() - Shown));
+    ReportUserMessage(message);
 }
 
 }  // namespace
@@ -116,9 +139,7 @@ ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry,
             hooks.StatusType(QStringLiteral(": ") + what, true);
         }
         miss.SetFileName(missPath);
-        QFile file(missPath);
-        if (file.open(QIODevice::ReadOnly))
-            missText = file.readAll();
+        missText = ReadOwnFile(missPath).Data.value_or(QByteArray());
         miss.LoadFromText(missText);
     }
     if (hooks.ShowStatusWindow)
@@ -147,6 +168,7 @@ ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry,
     }
 
     RomFolderFiles files(registry, system);
+    files.KeepNotRegularFiles();
     SetChecksumLists devices, bios;
     const bool full = request.ScanMode == 0;
     if (request.ScanMode != 2) {
@@ -256,5 +278,6 @@ ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry,
             hooks.WriteFailed(miss.FileName());
         }
     }
+    TellFilesTakenAsMissing(files.RefusedFiles());
     return result;
 }

@@ -4,6 +4,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLines.h"
@@ -102,10 +103,10 @@ bool StatusLines::Load(const QString &fileName)
     count_ = 0;
     pending_.clear();
     lines_.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    OwnFileContent file = ReadOwnFile(fileName);
+    if (!file.Data)
         return false;
-    text_ = file.readAll();
+    text_ = std::move(*file.Data);
     ForEachLine(text_, [this](QByteArrayView) { ++count_; });
     return count_ > 0;
 }

@@ -5,12 +5,12 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/EmulatorProbe.h"
 #include "core/FileLookup.h"
+#include "core/FileStreams.h"
 #include "core/TextCodec.h"
 #include "catalogue/XmlText.h"
 #include "core/MameOptionFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
@@ -398,7 +398,8 @@ bool GameDocumentFile::Load(const QString &path)
     if (!info.isFile())
         return false;
     buffer_ = LineBuffer::Read(path);
-    if (!buffer_ && (info.size() != 0 || !QFile(path).open(QIODevice::ReadOnly)))
+    RegularFile empty(path);
+    if (!buffer_ && (info.size() != 0 || !OpenRegularFile(empty, QIODevice::ReadOnly)))
         return false;   // unreadable; an empty file is loaded with nothing in it
     path_ = path;
     size_ = info.size();
@@ -525,10 +526,8 @@ QStringList GameDocumentFolders(const QString &mameExe, const QString &uiIniFile
     if (mameExe.isEmpty())
         return {};
     QString value;
-    QFile file(uiIniFile);
-    if (!uiIniFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = file.readAll();
-        DocumentLines lines{QByteArrayView(data)};
+    if (const std::optional<QByteArray> data = uiIniFile.isEmpty() ? std::nullopt : LoadStreamFromFileW(uiIniFile)) {
+        DocumentLines lines{QByteArrayView(*data)};
         QByteArrayView line;
         while (lines.Next(line))
             if (line.startsWith("historypath ")) {

@@ -9,6 +9,7 @@
 #include "media/icons/IcoFile.h"
 #include "media/icons/ProgramIcons.h"
 #include "media/preview/ImageZipIndex.h"
+#include "media/preview/PictureDecode.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,8 +203,6 @@ void GameIconCache::Insert(const QString &key, const QPixmap &icon)
 
 QImage LoadGameIconFile(const QString &path, int listWidth)
 {
-    QFile file(path);
-    if (file.size() > kMaxIconBytes || !file.open(QIODevice::ReadOnly))
-        return {};
-    return GameIconFromData(file.readAll(), listWidth);
+    const std::optional<QByteArray> data = ReadPictureBytes(path, kMaxIconBytes);
+    return data ? GameIconFromData(*data, listWidth) : QImage();
 }

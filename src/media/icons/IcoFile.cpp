@@ -1,7 +1,6 @@
 #include "media/icons/IcoFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
@@ -13,7 +12,6 @@ namespace {
 constexpr qsizetype kDirHeader = 6;
 constexpr qsizetype kDirEntry = 16;
 constexpr int kMaxEntries = 512;
-constexpr qint64 kMaxIconFileBytes = 16 * 1024 * 1024;
 // Larger images are no icons; decoding one would cost far more than the file's size suggests.
 constexpr quint32 kMaxSide = 1024;
 
@@ -263,14 +261,6 @@ QImage IconAtSizeFromData(const QByteArray &data, QSize size)
     QPainter p(&canvas);
     p.drawImage((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
     return canvas;
-}
-
-QImage LoadIconAtSize(const QString &fileName, QSize size)
-{
-    QFile file(fileName);
-    if (file.size() > kMaxIconFileBytes || !file.open(QIODevice::ReadOnly))
-        return {};
-    return IconAtSizeFromData(file.readAll(), size);
 }
 
 QByteArray BuildIcoData(const QList<QImage> &images, const QList<IcoStorage> &storage)

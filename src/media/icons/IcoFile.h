@@ -46,9 +46,8 @@ QImage FitGameIconImage(const QImage &image, int listWidth);
 QImage GameIconFromData(const QByteArray &data, int listWidth);
 
 // An interface icon at an exact size, as the desktop's sized icon extraction gives it: the image
-// of that size when the file holds one, else the smallest larger one (else the largest), scaled
-// to fit and centred. Null when the file is missing or damaged.
-QImage LoadIconAtSize(const QString &fileName, QSize size);
+// of that size when the icon file's bytes hold one, else the smallest larger one (else the
+// largest), scaled to fit and centred. Null for bytes that are no icon.
 QImage IconAtSizeFromData(const QByteArray &data, QSize size);
 
 // Writes an icon file; each image is stored as PNG, or as a 32-bit or 24-bit bitmap when asked

@@ -7,15 +7,16 @@
 #include "core/FileLookup.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "core/MessageDigests.h"
 #include "core/TextCodec.h"
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListItems.h"
+#include "media/preview/PictureDecode.h"
 #include "platform/NaturalCompare.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrlQuery>
 
@@ -222,12 +223,11 @@ bool ApplyNotWorkingAction(int mode, const QStringList &folders, const IconGame 
     if (mode == NotWorkingDelete) {
         ok = exists && RemoveFileUnderLinkRule(target);
     } else {
-        QFile source(placeholder.Path());
-        if (placeholder.Path().isEmpty() || !source.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> bytes = ReadPictureBytes(placeholder.Path());
+        if (!bytes)
             return false;
         ForceFileFolder(target);
-        const QByteArray bytes = source.readAll();
-        ok = bytes.size() == source.size() && WriteFileAtomically(target, bytes, nullptr);
+        ok = WriteFileAtomically(target, *bytes, nullptr);
     }
     InvalidateFolderListing(QFileInfo(target).absolutePath() + QLatin1Char('/'));
     return ok;
@@ -374,11 +374,11 @@ QString IconExcludeListFile() { return GetArcadeFolder() + QStringLiteral("zv_ve
 
 QStringList LoadIconExcludeList()
 {
-    QFile file(IconExcludeListFile());
-    if (!file.open(QIODevice::ReadOnly))
+    const OwnFileContent file = ReadOwnFile(IconExcludeListFile());
+    if (!file.Data)
         return {};
     QStringList names;
-    for (const QString &line : DecodeText(file.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString &line : DecodeText(*file.Data).split(QLatin1Char('\n'))) {
         const QString name = line.trimmed();
         if (!name.isEmpty())
             names << name;
@@ -436,13 +436,12 @@ CreateIconResult CreateIconFromTemplate(const QString &templatePath, const QStri
 {
     if (QFileInfo(target).isFile())
         return CreateIconResult::Exists;
-    QFile source(templatePath);
-    if (!source.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadPictureBytes(templatePath);
+    if (!bytes)
         return CreateIconResult::TemplateMissing;
     if (!ForceFileFolder(target))
         return CreateIconResult::Failed;
-    const QByteArray bytes = source.readAll();
-    const bool ok = bytes.size() == source.size() && WriteFileAtomically(target, bytes, nullptr);
+    const bool ok = WriteFileAtomically(target, *bytes, nullptr);
     InvalidateFolderListing(QFileInfo(target).absolutePath() + QLatin1Char('/'));
     return ok ? CreateIconResult::Created : CreateIconResult::Failed;
 }
@@ -462,10 +461,10 @@ QString IconHistoryFolder() { return ProgramFolder + QStringLiteral("resources/i
 
 QStringList LoadIconHistory(const QString &iconName)
 {
-    QFile file(IconHistoryFolder() + QFileInfo(iconName).completeBaseName() + QStringLiteral(".txt"));
-    if (!file.open(QIODevice::ReadOnly))
+    const OwnFileContent file = ReadOwnFile(IconHistoryFolder() + QFileInfo(iconName).completeBaseName() + QStringLiteral(".txt"));
+    if (!file.Data)
         return {};
-    QStringList lines = DecodeText(file.readAll()).split(QLatin1Char('\n'));
+    QStringList lines = DecodeText(*file.Data).split(QLatin1Char('\n'));
     for (QString &l : lines)
         l = l.trimmed();
     lines.removeAll(QString());

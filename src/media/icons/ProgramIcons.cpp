@@ -8,6 +8,7 @@
 #include "catalogue/GamesListLoader.h"
 #include "core/uCommonCustom.h"
 #include "media/icons/IcoFile.h"
+#include "core/LinkRuleOperations.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -194,6 +195,16 @@ QString OverlayFileName(int kind, bool nightMode)
     return QString::fromLatin1(stem) + (nightMode ? QStringLiteral("dark.ico") : QStringLiteral("light.ico"));
 }
 
+namespace {
+// One of the program's own icons (under the program folder), read as its own files are: without
+// waiting, only a regular file, and nothing another user put in a folder others may write to.
+QImage ProgramIconAtSize(const QString &path, QSize size)
+{
+    const OwnFileContent icon = ReadOwnFile(path);
+    return icon.Data ? IconAtSizeFromData(*icon.Data, size) : QImage();
+}
+}   // namespace
+
 QImage LoadProgramIcon(const QString &name, const QString &folderIn, QSize size, int overlay,
                        const IconLoadOptions &options, MissingIconFiles *missing, const QString &listName,
                        bool systemFolder)
@@ -210,7 +221,7 @@ QImage LoadProgramIcon(const QString &name, const QString &folderIn, QSize size,
     }
     if (size.isEmpty())
         return {};
-    QImage icon = LoadIconAtSize(path, size);
+    QImage icon = ProgramIconAtSize(path, size);
     if (icon.isNull()) {
         if (missing)
             missing->Collect(QStringLiteral("Icon (%1x%2) was not added.\r\n%3\r\n%4")
@@ -229,7 +240,7 @@ QImage LoadProgramIcon(const QString &name, const QString &folderIn, QSize size,
                 overlayPath = ExistingFile(IconFolders::OverlayIcons() + options.OverlayIconFolder + QLatin1Char('/'), overlayName);
             if (overlayPath.isEmpty())
                 overlayPath = ExistingFile(IconFolders::OverlayIcons(), overlayName);
-            const QImage mark = overlayPath.isEmpty() ? QImage() : LoadIconAtSize(overlayPath, size);
+            const QImage mark = overlayPath.isEmpty() ? QImage() : ProgramIconAtSize(overlayPath, size);
             if (!mark.isNull()) {
                 icon = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
                 QPainter p(&icon);
@@ -315,8 +326,7 @@ void StandardIconSet::Load(const IconLoadOptions &options, MissingIconFiles &mis
         if (path.isEmpty()) {
             missing.Collect(source.File);
         } else {
-            QFile file(path);
-            source.Data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            source.Data = ReadOwnFile(path).Data.value_or(QByteArray());
             // A file that is no icon at all fails at every size, as a decoding would find.
             if (!ParseIcoFile(source.Data)) {
                 source.Data.clear();

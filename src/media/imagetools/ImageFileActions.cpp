@@ -2,13 +2,16 @@
 
 #include "core/FileServices.h"
 #include "media/preview/ManagedFiles.h"
+#include "platform/RegularFiles.h"
 
 #include <QFileInfo>
 
 ImageFileFacts ReadImageFileFacts(const QString &path)
 {
     ImageFileFacts facts;
-    facts.Type = LoadPictureFile(path, facts.Image);
+    int error = 0;
+    facts.Type = LoadPictureFile(path, facts.Image, &error);
+    facts.TypeLine = NotRegularFileText(error);
     const QString ext = QFileInfo(path).suffix();
     auto line = [&](const char *text, const char *extension) {
         facts.TypeLine = QString::fromLatin1(text);

@@ -10,7 +10,9 @@
 
 struct ImageFileFacts {
     ImageFileType Type = ImageTypeUnknown;
-    QString TypeLine;        // "Type: Portable Network Graphics (PNG)" ...; empty for other types
+    // "Type: Portable Network Graphics (PNG)" ...; empty for other types; for what is no file (a
+    // named pipe ...), why it is not read.
+    QString TypeLine;
     bool Mismatch = false;   // the type does not match the file's extension
     QImage Image;            // the picture; null when it could not be decoded
     qint64 Size = -1;

@@ -1,7 +1,8 @@
 #include "media/preview/ImageZipIndex.h"
 
+#include "gamefiles/ArchiveOpening.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -14,11 +15,7 @@ namespace {
 
 bool Is7z(const QString &path) { return path.endsWith(QLatin1String(".7z"), Qt::CaseInsensitive); }
 
-zip *OpenZip(const QString &path)
-{
-    int error = 0;
-    return zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-}
+zip *OpenZip(const QString &path) { return OpenZipArchive(path).release(); }
 
 std::optional<QByteArray> ReadZipEntry(zip *archive, const QString &storedName, qint64 maxBytes)
 {
@@ -50,25 +47,6 @@ std::optional<QByteArray> ReadZipEntry(zip *archive, const QString &storedName, 
         return std::nullopt;
     return data;
 }
-
-struct ArchiveReader {
-    archive *a = archive_read_new();
-    explicit ArchiveReader(const QString &path)
-    {
-        archive_read_support_format_7zip(a);
-        archive_read_support_format_zip(a);
-        archive_read_support_filter_all(a);
-        if (archive_read_open_filename(a, QFile::encodeName(path).constData(), 64 * 1024) != ARCHIVE_OK) {
-            archive_read_free(a);
-            a = nullptr;
-        }
-    }
-    ~ArchiveReader()
-    {
-        if (a)
-            archive_read_free(a);
-    }
-};
 
 QString EntryPath(archive_entry *entry)
 {
@@ -143,15 +121,16 @@ std::shared_ptr<const ImageZipIndex> BuildImageZipIndex(const QString &archivePa
     index->FileSize = info.size();
     index->FileTime = info.lastModified().toMSecsSinceEpoch();
     if (Is7z(archivePath)) {
-        ArchiveReader reader(archivePath);
-        if (!reader.a)
+        const ArchiveReading reading(archivePath, true);
+        archive *reader = reading.Reader();
+        if (!reader)
             return nullptr;
         archive_entry *entry = nullptr;
         int status;
-        while ((status = archive_read_next_header(reader.a, &entry)) == ARCHIVE_OK) {
+        while ((status = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
             if (archive_entry_filetype(entry) == AE_IFREG)
                 index->AddEntry(EntryPath(entry));
-            archive_read_data_skip(reader.a);
+            archive_read_data_skip(reader);
         }
         return status == ARCHIVE_EOF ? index : nullptr;
     }
@@ -176,13 +155,14 @@ std::optional<QByteArray> ReadArchiveEntry(const QString &archivePath, const QSt
         zip_discard(archive);
         return data;
     }
-    ArchiveReader reader(archivePath);
-    if (!reader.a)
+    const ArchiveReading reading(archivePath, true);
+    archive *reader = reading.Reader();
+    if (!reader)
         return std::nullopt;
     archive_entry *entry = nullptr;
-    while (archive_read_next_header(reader.a, &entry) == ARCHIVE_OK) {
+    while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
         if (archive_entry_filetype(entry) != AE_IFREG || EntryPath(entry) != storedName) {
-            archive_read_data_skip(reader.a);
+            archive_read_data_skip(reader);
             continue;
         }
         if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > maxBytes)
@@ -190,7 +170,7 @@ std::optional<QByteArray> ReadArchiveEntry(const QString &archivePath, const QSt
         QByteArray data;
         char buffer[64 * 1024];
         la_ssize_t got;
-        while ((got = archive_read_data(reader.a, buffer, sizeof buffer)) > 0) {
+        while ((got = archive_read_data(reader, buffer, sizeof buffer)) > 0) {
             data.append(buffer, qsizetype(got));
             if (data.size() > maxBytes)
                 return std::nullopt;

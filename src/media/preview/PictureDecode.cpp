@@ -1,8 +1,12 @@
 #include "media/preview/PictureDecode.h"
 
+#include "platform/RegularFiles.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
+
+#include <cerrno>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,15 +67,36 @@ DecodedPicture DecodePicture(const QByteArray &data)
     return result;
 }
 
-ImageFileType LoadPictureFile(const QString &path, QImage &image)
+std::optional<QByteArray> ReadPictureBytes(const QString &path, qint64 maxBytes, int *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile file(path);
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    int code = fd < 0 ? -fd : 0;
+    if (code == 0 && !file.OpenDescriptor(fd, QIODevice::ReadOnly))
+        code = EIO;
+    if (code == 0 && file.size() > maxBytes)
+        code = EFBIG;
+    std::optional<QByteArray> data;
+    if (code == 0) {
+        data = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            code = EIO;
+        else if (data->size() > maxBytes)
+            code = EFBIG;   // it grew while it was read
+    }
+    if (error)
+        *error = code;
+    if (code != 0)
+        return std::nullopt;
+    return data;
+}
+
+ImageFileType LoadPictureFile(const QString &path, QImage &image, int *error)
+{
+    const std::optional<QByteArray> data = ReadPictureBytes(path, MaxPictureFileBytes, error);
+    if (!data || data->size() < 5)
         return ImageTypeUnknown;
-    const QByteArray data = file.readAll();
-    if (data.size() < 5)
-        return ImageTypeUnknown;
-    DecodedPicture picture = DecodePicture(data);
+    DecodedPicture picture = DecodePicture(*data);
     if (picture.Type >= ImageTypeJpeg && picture.Type <= ImageTypePng)
         image = picture.Image;
     return picture.Type;

@@ -25,10 +25,20 @@ struct DecodedPicture {
 // Decodes JPEG, GIF, BMP and PNG data with Qt's readers; TIFF and unknown data decode to nothing.
 DecodedPicture DecodePicture(const QByteArray &data);
 
+// The largest picture file read.
+inline constexpr qint64 MaxPictureFileBytes = 64 * 1024 * 1024;
+
+// The whole content of a picture or icon file of at most maxBytes, opened as every file is: without
+// waiting, and only a regular file. Nothing when it cannot be opened or read or holds more; *error
+// (when given) then takes why: the system's error number, EFBIG for a larger file, or one of
+// RegularFiles.h's for a named pipe, a socket or a device.
+std::optional<QByteArray> ReadPictureBytes(const QString &path, qint64 maxBytes = MaxPictureFileBytes, int *error = nullptr);
+
 // Reads and decodes a picture file for the image tools. The sniffed type (TIFF and unknown
 // included, for which nothing is loaded); unknown when the file is missing or shorter than
-// 5 bytes. The image is emptied when decoding fails.
-ImageFileType LoadPictureFile(const QString &path, QImage &image);
+// 5 bytes, or cannot be read (*error, when given, then takes why, as ReadPictureBytes gives it).
+// The image is emptied when decoding fails.
+ImageFileType LoadPictureFile(const QString &path, QImage &image, int *error = nullptr);
 
 // The resamplers of the "Resampler" menu, as stored: the nearest pixel ("Off"), linear, and the
 // cosine and Hermite kernels.

@@ -96,19 +96,11 @@ std::optional<DecodedPicture> ReadPicture(const QString &key, const PictureStamp
     return picture;
 }
 
-std::optional<QByteArray> ReadWholeFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > ImageZipIndex::DefaultMaxEntryBytes)
-        return std::nullopt;
-    return file.readAll();
-}
-
 void SetPlaceholder(PreviewResult &result, const PreviewTask &task, PictureCache &cache)
 {
     if (task.PlaceholderFile.isEmpty())
         return;
-    const auto picture = ReadPicture(task.PlaceholderFile, FileStampOf(task.PlaceholderFile), cache, [&] { return ReadWholeFile(task.PlaceholderFile); });
+    const auto picture = ReadPicture(task.PlaceholderFile, FileStampOf(task.PlaceholderFile), cache, [&] { return ReadPictureBytes(task.PlaceholderFile); });
     if (picture && !picture->Image.isNull()) {
         result.Image = picture->Image;
         result.Placeholder = true;
@@ -136,7 +128,7 @@ PreviewResult RunPreviewTask(const PreviewTask &task, PictureCache &cache)
     }
     if (where.Found) {
         const auto picture = ReadPicture(where.Key(), stamp, cache, [&]() -> std::optional<QByteArray> {
-            return where.Archive ? where.Archive->ReadEntry(where.FileName) : ReadWholeFile(where.FileName);
+            return where.Archive ? where.Archive->ReadEntry(where.FileName) : ReadPictureBytes(where.FileName);
         });
         if (!picture) {
             // Unreadable (vanished file, damaged archive entry): counts as not found.

@@ -95,9 +95,7 @@ ThumbnailResult RenderThumbnail(const ThumbnailRequest &request, PictureCache &c
     if (where.Archive) {
         data = where.Archive->ReadEntry(where.FileName);
     } else {
-        QFile file(where.FileName);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= ImageZipIndex::DefaultMaxEntryBytes)
-            data = file.readAll();
+        data = ReadPictureBytes(where.FileName, ImageZipIndex::DefaultMaxEntryBytes);
     }
     if (!data || data->size() < 5)
         return result;

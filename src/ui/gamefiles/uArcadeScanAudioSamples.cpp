@@ -6,6 +6,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
+#include "core/LinkRuleOperations.h"
 #include "core/Globals.h"
 #include "ui/common/SmallDialogs.h"
 #include "core/TextCodec.h"
@@ -47,9 +48,8 @@ std::vector<SampleSource> LoadSampleSources(const ArcadeEmulatorRegistry &regist
 {
     std::vector<SampleSource> sources;
     for (int system : {ArcadeSystemMame, ArcadeSystemHbmame}) {
-        const QString listFile = GetSamplesListFile(system);
-        QFile file(listFile);
-        if (!file.open(QIODevice::ReadOnly))
+        const OwnFileContent list = ReadOwnFile(GetSamplesListFile(system));
+        if (!list.Data)
             continue;
         const QString exe = registry.EmulatorFile[size_t(system)];
         SampleSource source;
@@ -57,7 +57,7 @@ std::vector<SampleSource> LoadSampleSources(const ArcadeEmulatorRegistry &regist
         source.FoldersText = GetMameIniDirectory(registry, system, exe, 2);
         if (source.FoldersText.isEmpty())
             continue;
-        for (const QByteArray &line : file.readAll().split('\n')) {
+        for (const QByteArray &line : list.Data->split('\n')) {
             const qsizetype eq = line.indexOf('=');
             if (eq <= 0)
                 continue;

@@ -9,13 +9,13 @@
 #include "core/SharedTables.h"
 #include "media/icons/ProgramIcons.h"
 #include "media/preview/ScreenshotLayouts.h"
+#include "ui/common/PictureFiles.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "ui/common/SystemListViews.h"
 #include "ui/common/uMessageBox.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -226,9 +226,8 @@ QPixmap DrawLayoutPicture(int layout, QSize size)
 QPixmap LayoutPicture(int layout, QSize size)
 {
     const QString file = ProgramFolder + QStringLiteral("resources/main_icons/img_layouts/") + GetLayoutIconName(layout, 1);
-    QPixmap picture;
-    if (QFileInfo(file).isFile() && picture.load(file))
-        return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (const QImage picture = ReadOwnPicture(file); !picture.isNull())
+        return QPixmap::fromImage(picture).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // Without a picture file of its own, the layout's picture is drawn from its panels.
     return DrawLayoutPicture(layout, size);
 }

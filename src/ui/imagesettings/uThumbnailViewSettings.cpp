@@ -7,6 +7,7 @@
 #include "media/icons/ProgramIcons.h"
 #include "media/preview/Thumbnails.h"
 #include "ui/common/ColorCopyPastePopup.h"
+#include "ui/common/PictureFiles.h"
 #include "ui/common/uMessageBox.h"
 
 #include <QCheckBox>
@@ -322,7 +323,7 @@ void TFormThumbnailViewSettings::LoadSamplePictures()
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("File not found."), -1, MessageIconError, 0, 2);
     }
     for (int n = 0; n < 2; ++n)
-        sources_[size_t(n)] = QImage(files[n]);
+        sources_[size_t(n)] = ReadOwnPicture(files[n]);
 }
 
 QSize TFormThumbnailViewSettings::PictureArea() const

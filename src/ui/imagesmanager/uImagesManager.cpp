@@ -26,6 +26,7 @@
 #include "appearance/ShellHelpers.h"
 #include "catalogue/GamesListItems.h"
 #include "media/preview/PictureDecode.h"
+#include "platform/RegularFiles.h"
 #include "platform/UserInputDuringWaits.h"
 
 #include <QActionGroup>
@@ -62,6 +63,19 @@ QPixmap Fitted(const QImage &image, QSize area)
                               ? image.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                               : image;
     return QPixmap::fromImage(scaled);
+}
+
+// The picture fitted into the label; for what is no file (a named pipe put in a listed picture's
+// place), why it is not shown.
+void ShowPictureIn(QLabel *label, const QString &path, QSize area)
+{
+    QImage image;
+    int error = 0;
+    LoadPictureFile(path, image, &error);
+    if (const QString why = NotRegularFileText(error); !why.isEmpty())
+        label->setText(why);
+    else
+        label->setPixmap(Fitted(image, area));
 }
 
 // Lists the paths, a line each, after the text of a failure message.
@@ -263,7 +277,8 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     ImagePreview->setObjectName(QStringLiteral("ImagePreview"));
     ImagePreview->setAlignment(Qt::AlignCenter);
     ImagePreview->setMinimumHeight(60);
-    ImagePreview->setStyleSheet(QStringLiteral("background: black;"));
+    ImagePreview->setStyleSheet(QStringLiteral("background: black; color: silver;"));
+    ImagePreview->setWordWrap(true);
     SplitterNotUsed = new TSplitterExArea(Qt::Vertical);
     SplitterNotUsed->setObjectName(QStringLiteral("SplitterNotUsed"));
     SplitterNotUsed->addWidget(NotUsedImagesList);
@@ -907,9 +922,7 @@ void TFormImagesManager::ShowSelectedFile()
         pal.setColor(QPalette::Inactive, QPalette::HighlightedText, ThemeColorToQColor(GetContrastTextColor(bar.inactiveGradientTop)));
         NotUsedImagesList->setPalette(pal);
     }
-    QImage image;
-    LoadPictureFile(Files[rows[0]].Path(), image);
-    ImagePreview->setPixmap(Fitted(image, ImagePreview->size()));
+    ShowPictureIn(ImagePreview, Files[rows[0]].Path(), ImagePreview->size());
 }
 
 void TFormImagesManager::ShowSelectedGameImage()
@@ -921,10 +934,11 @@ void TFormImagesManager::ShowSelectedGameImage()
         return;
     const QString path = Games[rows[0]].ImagePath;
     QImage image;
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        LoadPictureFile(path, image);
+    int error = 0;
+    if (!path.isEmpty())
+        LoadPictureFile(path, image, &error);
     if (image.isNull()) {
-        snapImage_->clear();
+        snapImage_->setText(NotRegularFileText(error));
         return;
     }
     if (settings_.AdjustWindowToSnapSize) {
@@ -945,7 +959,8 @@ void TFormImagesManager::OpenSnapPreview()
         box->setContentsMargins(0, 0, 0, 0);
         snapImage_ = new QLabel;
         snapImage_->setAlignment(Qt::AlignCenter);
-        snapImage_->setStyleSheet(QStringLiteral("background: black;"));
+        snapImage_->setStyleSheet(QStringLiteral("background: black; color: silver;"));
+        snapImage_->setWordWrap(true);
         snapImage_->setMinimumSize(32, 32);
         box->addWidget(snapImage_);
         window->resize(std::max(64, settings_.PreviewWidth), std::max(48, settings_.PreviewHeight));
