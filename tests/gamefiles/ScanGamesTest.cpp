@@ -7,6 +7,7 @@
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/IniFile.h"
 #include "core/MessageDigests.h"
+#include "core/RefusedLinkWrites.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLoader.h"
 #include "gamefiles/RomAuditScan.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // A namespace of this file's own, so that its fixtures, which the tests derive from, are no
 // private types when the folder's tests are compiled together.
@@ -154,6 +156,34 @@ TEST_F(ScanGamesFixture, RefusesWithoutStatusFileOrEmulator)
     registry.EmulatorFile[1].clear();
     EXPECT_FALSE(Scan(ScanKindAll, 2).Ran);
     EXPECT_EQ(ReadFile(status), QByteArray("puck=04200\r\n"));
+}
+
+// The status file and the ".miss" record are the program's own: in a program folder others may
+// write to, another user's copy of either is not read (the scan takes it as absent and the user is
+// told it was not read).
+TEST_F(ScanGamesFixture, AnotherUsersStatusFileOrRecordInASharedFolderIsNotRead)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files";
+    const QString games = QFileInfo(status).absolutePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(games).constData(), 01777), 0);
+    ASSERT_TRUE(MakeZip(roms + "/puck.zip", {{"p1", p1}}));
+    WriteFile(miss, "[pac]\r\nzip_game=0\r\n");
+    ASSERT_EQ(::lchown(QFile::encodeName(miss).constData(), 65534, 65534), 0);
+    TakeUntoldRefusedLinkWrites();
+    Scan(ScanKindMissing, 0);
+    EXPECT_EQ(Item(3).Availability, 1) << "the scan ran";
+    QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told[0].File, miss);
+    EXPECT_TRUE(told[0].Read);
+
+    ASSERT_EQ(::lchown(QFile::encodeName(status).constData(), 65534, 65534), 0);
+    EXPECT_FALSE(Scan(ScanKindAll, 0).Ran) << "their status file counts as none";
+    told = TakeUntoldRefusedLinkWrites();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told[0].File, status);
+    EXPECT_TRUE(told[0].Read);
 }
 
 TEST(StatusLines, NewGameChangedTwiceKeepsOneLine)
