@@ -87,10 +87,17 @@ private:
     }
 
     // While a box shows, a stay-on-top window steps down unless it belongs to the newest box
-    // (a window of that box's own, such as a preview it keeps beside it); otherwise it is on top.
+    // (a window of that box's own, such as a preview it keeps beside it), or to a box the newest
+    // one is the question of while that question stays on top itself (and so opens above it all
+    // the same): the images manager's preview stays above the manager while the manager asks.
+    // Otherwise it is on top.
     void Place(QWidget *w)
     {
-        const bool onTop = boxes_.isEmpty() || (boxes_.last() && BelongsTo(w, boxes_.last()));
+        const QWidget *newest = boxes_.isEmpty() ? nullptr : boxes_.last().data();
+        bool onTop = boxes_.isEmpty() || (newest && BelongsTo(w, newest));
+        if (!onTop && newest && newest->property(AboveEveryWindowProperty).toBool())
+            for (qsizetype i = 0; i + 1 < boxes_.size() && !onTop; ++i)
+                onTop = boxes_[i] && BelongsTo(w, boxes_[i]) && BelongsTo(newest, boxes_[i]);
         if (onTop) {
             if (stepped_.removeAll(w) > 0)
                 SetOnTop(w, true);
