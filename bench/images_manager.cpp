@@ -5,19 +5,36 @@
 // Games" and "Scan Invalid Images" of every category, with the folder listings read cold (first
 // pass) and from the shared listing cache (the median of the later passes).
 //   bench_images_manager [work folder]        (default: a temporary folder)
+// With "large" after the folder: one snapshot folder of 250,000 pictures, 188,000 of them named
+// after no game, and "Scan Invalid Images" on it, as the scan alone (its time, and the longest
+// stretch between two of its calls of the keep-alive) and in the manager's window (how late the
+// window thread answered a 5 ms tick at the worst, from the click until the files list is filled).
+//   bench_images_manager <work folder> large
 #include "core/ArcadeSystems.h"
 #include "core/FileLookup.h"
+#include "core/Globals.h"
 #include "core/SharedTables.h"
 #include "catalogue/GameRecord.h"
+#include "catalogue/GamesListItems.h"
 #include "media/imagetools/ImagesManager.h"
+#include "ui/common/uStatus.h"
+#include "ui/iconsmanager/IconsManagerModels.h"
+#include "ui/imagesmanager/uImagesManager.h"
 
 #include "BenchSupport.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QListView>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -59,8 +76,167 @@ Pass RunPass(const QList<ImageGame> &games, const QString &root)
 
 }   // namespace
 
+namespace {
+
+constexpr int LargeTotal = 250000;
+constexpr int LargeInvalid = 188000;
+
+// The large folder: 62,000 pictures of games (image 1 and numbered ones) and 188,000 of no game,
+// most in the folder itself, some in eight sub-folders; made once and kept in the work folder.
+QString MakeLargeFolder(const QString &root, const QStringList &names)
+{
+    const QString folder = root + QStringLiteral("large/snap/");
+    const QString done = root + QStringLiteral("large/complete");
+    if (QFile::exists(done))
+        return folder;
+    QDir(root + QStringLiteral("large")).removeRecursively();
+    for (int sub = 0; sub < 8; ++sub)
+        QDir().mkpath(folder + QStringLiteral("list%1/").arg(sub));
+    // A small picture of its own, as a snapshot folder holds (the rows on screen show theirs).
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    auto put = [&bytes](const QString &file) {
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    };
+    for (int k = 0; k < LargeTotal - LargeInvalid; ++k) {
+        const QString &game = names[k % names.size()];
+        const int number = k / names.size();
+        if (!put(folder + game + (number == 0 ? QString() : QStringLiteral("%1").arg(number - 1, 4, 10, QLatin1Char('0')))
+                 + QStringLiteral(".png")))
+            return {};
+    }
+    for (int k = 0; k < LargeInvalid; ++k) {
+        const QString place = k % 10 == 0 ? folder + QStringLiteral("list%1/").arg(k / 10 % 8) : folder;
+        if (!put(place + QStringLiteral("no_game_%1.png").arg(k, 6, 10, QLatin1Char('0'))))
+            return {};
+    }
+    put(done);
+    return folder;
+}
+
+// The scan alone: its time and the longest stretch without a call of its keep-alive (the progress),
+// from its start to its end.
+void MeasureLargeScan(const QList<ImageGame> &games, const QString &folder)
+{
+    QElapsedTimer t, since;
+    double longest = 0;
+    const ImageScanProgress progress = [&](qsizetype, qsizetype) {
+        longest = std::max(longest, double(since.nsecsElapsed()) / 1e6);
+        since.restart();
+        return true;
+    };
+    ClearFolderListingCache();
+    t.start();
+    since.start();
+    qsizetype files = 0;
+    const qsizetype invalid = ScanInvalidImages(games, {folder}, 1, progress, &files).size();
+    longest = std::max(longest, double(since.nsecsElapsed()) / 1e6);
+    std::printf("large invalid pass: %.0f ms, keep-alive at most %.0f ms apart (%lld of %lld pictures invalid)\n",
+                double(t.nsecsElapsed()) / 1e6, longest, static_cast<long long>(invalid), static_cast<long long>(files));
+}
+
+// The window: "Scan Invalid Images" clicked in the manager, then the files list filled. A 5 ms tick
+// runs all along; the figure is how late it came at the worst, until the list's rows are laid out.
+void MeasureLargeWindow(const QList<ImageGame> &imageGames, const QString &folder)
+{
+    auto list = std::make_shared<GamesListData>();
+    for (const ImageGame &g : imageGames) {
+        TEasyGameInfo item;
+        item.SetName = g.SetName;
+        item.Title = g.Title;
+        item.CloneOf = g.CloneOf;
+        item.ArcadeSystem = 1;
+        item.IconType = quint8(g.IconType);
+        item.HasRomFiles = 1;
+        list->Items.push_back(item);
+    }
+    // The window keeps its settings in a program folder of its own.
+    QTemporaryDir program;
+    ProgramFolder = program.path() + QLatin1Char('/');
+    TFormStatus status;
+    FormStatus = &status;
+    ImagesManagerHost host;
+    host.Games = &list;
+    host.CategoryFolders = [folder](int, int) { return QStringList{folder}; };
+    TFormImagesManager manager(host);
+    manager.SetCategory(1);
+    manager.resize(1600, 900);
+    manager.show();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    ClearFolderListingCache();
+
+    QElapsedTimer clock, since;
+    double latest = 0, filled = 0, returned = 0;
+    int lastRange = -1;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        latest = std::max(latest, double(since.nsecsElapsed()) / 1e6 - 5);
+        since.restart();
+        // The rows are laid out once the list's scroll range stops growing.
+        const int range = manager.NotUsedImagesList->verticalScrollBar()->maximum();
+        if (range != lastRange) {
+            lastRange = range;
+            filled = double(clock.nsecsElapsed()) / 1e6;
+        }
+    });
+    clock.start();
+    since.start();
+    tick.start(5);
+    QTimer::singleShot(0, [&] {
+        manager.ScanInvalidImages();
+        returned = double(clock.nsecsElapsed()) / 1e6;
+    });
+    // Until the range has kept still for three seconds after the scan.
+    while (returned == 0 || double(clock.nsecsElapsed()) / 1e6 - std::max(filled, returned) < 3000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    std::printf("large invalid scan in the window: %lld files listed, the scan returned after %.0f ms, the rows were laid out "
+                "after %.0f ms, the window answered a 5 ms tick %.0f ms late at the worst\n",
+                static_cast<long long>(manager.Files.size()), returned, filled, latest);
+    manager.close();
+    FormStatus = nullptr;
+}
+
+int RunLarge(const QString &root)
+{
+    const QStringList names = bench::MachineNames();
+    QList<ImageGame> games;
+    games.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        ImageGame g;
+        g.SetName = g.Title = names[i];
+        g.ArcadeSystem = ArcadeSystemMame;
+        if (i % 4 == 3)
+            g.CloneOf = names[i - 1];
+        g.IconType = g.CloneOf.isEmpty() ? GameIconTypes::MameParent : GameIconTypes::MameClone;
+        games << g;
+    }
+    const QString folder = MakeLargeFolder(root, names);
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "cannot write the large folder under %s\n", qPrintable(root));
+        return 1;
+    }
+    MeasureLargeScan(games, folder);
+    MeasureLargeWindow(games, folder);
+    return 0;
+}
+
+}   // namespace
+
 int main(int argc, char **argv)
 {
+    if (argc > 2 && qstrcmp(argv[2], "large") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return RunLarge(QString::fromLocal8Bit(argv[1]) + QLatin1Char('/'));
+    }
     QCoreApplication app(argc, argv);
     QTemporaryDir temp;
     const QString root = (argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path()) + QStringLiteral("/pictures/");

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -321,19 +323,31 @@ TEST(ImagesManagerTest, InvalidScanKeepsEachFoldersFilesTogether)
 
     // The same order from any listing order: by folder, then by name.
     QList<ManagedFile> shuffled;
-    const char *const listing[][2] = {{"/p/B/", "2.png"}, {"/p/a/", "9.png"}, {"/p/A/", "1.png"},
-                                      {"/p/a/", "3.png"}, {"/p/A/", "8.png"}, {"/p/B/", "1.png"}};
+    const char *const listing[][2] = {{"/p/B/", "2.png"}, {"/p/a/", "9.png"}, {"/p/A/", "1.png"}, {"/p/a/", "b.png"},
+                                      {"/p/a/", "3.png"}, {"/p/A/", "8.png"}, {"/p/B/", "1.png"}, {"/p/a/", "B.png"},
+                                      {"/p/a/", "a.png"}};
     for (const auto &entry : listing) {
         ManagedFile f;
         f.Folder = QString::fromLatin1(entry[0]);
         f.FileName = QString::fromLatin1(entry[1]);
         shuffled << f;
     }
+    const auto order = [](const QList<ManagedFile> &files) {
+        QStringList paths;
+        for (const ManagedFile &f : files)
+            paths << f.Path();
+        return paths;
+    };
+    const QStringList expected{"/p/A/1.png", "/p/A/8.png", "/p/a/3.png", "/p/a/9.png", "/p/a/a.png",
+                               "/p/a/B.png", "/p/a/b.png", "/p/B/1.png", "/p/B/2.png"};
+    QList<ManagedFile> beside = shuffled;
     SortManagedFiles(shuffled);
-    QStringList order;
-    for (const ManagedFile &f : shuffled)
-        order << f.Path();
-    EXPECT_EQ(order, (QStringList{"/p/A/1.png", "/p/A/8.png", "/p/a/3.png", "/p/a/9.png", "/p/B/1.png", "/p/B/2.png"}));
+    EXPECT_EQ(order(shuffled), expected);
+    // Sorted beside the caller's thread, which is kept alive meanwhile: the same order.
+    bool onCaller = true;
+    SortManagedFiles(beside, [&onCaller] { onCaller = onCaller && QThread::currentThread() == QCoreApplication::instance()->thread(); });
+    EXPECT_EQ(order(beside), expected);
+    EXPECT_TRUE(onCaller) << "the caller's keep-alive ran on another thread";
 }
 
 TEST(ImagesManagerTest, MissingScansFollowTheGameFilterAndTheLookupForms)

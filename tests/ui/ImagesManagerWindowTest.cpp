@@ -14,9 +14,17 @@
 #include "appearance/TSplitterEx.h"
 #include "core/Globals.h"
 
+#include "catalogue/GamesListItems.h"
+#include "core/FileLookup.h"
+#include "common/StatusWindowWatch.h"
 #include "common/TestFiles.h"
+#include "common/XvfbRun.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QThread>
+#include <QWindow>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -231,4 +239,124 @@ TEST(ImagesManagerWindow, CloneWindowTakesTheSystemFromTheSystemChooser)
     EXPECT_EQ(window.LabelSystem->text(), GetArcadeSystemShortName(ArcadeSystemHbmame));
     window.LabelSystem->click();
     EXPECT_EQ(openedOn, (QList<int>{ArcadeSystemMame, ArcadeSystemMame, ArcadeSystemHbmame}));
+}
+
+namespace images_manager_window_test {
+
+// A manager over one MAME game, whose snapshot folder holds `count` pictures of no game.
+struct LargeFolderManager {
+    QTemporaryDir dir;
+    ProgramFolderScope program{dir.path() + QStringLiteral("/")};
+    QString snap = dir.path() + QStringLiteral("/snap/");
+    std::shared_ptr<GamesListData> games = std::make_shared<GamesListData>();
+    std::unique_ptr<TFormImagesManager> manager;
+
+    explicit LargeFolderManager(int count)
+    {
+        QDir().mkpath(snap);
+        for (int i = 0; i < count; ++i) {
+            QFile file(snap + QStringLiteral("no_game_%1.png").arg(i, 6, 10, QLatin1Char('0')));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ClearFolderListingCache();
+        TEasyGameInfo item;
+        item.SetName = item.Title = QStringLiteral("dkong");
+        item.ArcadeSystem = 1;
+        item.HasRomFiles = 1;
+        games->Items.push_back(item);
+        ImagesManagerHost host;
+        host.Games = &games;
+        host.CategoryFolders = [this](int, int) { return QStringList{snap}; };
+        manager = std::make_unique<TFormImagesManager>(host);
+        manager->SetCategory(1);
+        manager->resize(1200, 700);
+    }
+};
+
+}   // namespace images_manager_window_test
+
+// "Scan Invalid Images" may list 200,000 files: their rows are laid out a batch at a time, the
+// window's events running between two batches, not in one go that would hold the window for
+// seconds. The first rows show at once, and every row is laid out in the end.
+TEST(ImagesManagerWindow, ALargeFilesListIsLaidOutWhileTheWindowAnswers)
+{
+    constexpr int count = 10 * TFormImagesManager::FilesLayoutBatch;
+    images_manager_window_test::LargeFolderManager m(count);
+    m.manager->show();
+    QApplication::processEvents();
+    m.manager->ScanInvalidImages();
+    ASSERT_EQ(m.manager->Files.size(), count);
+    const QListView *list = m.manager->NotUsedImagesList;
+    const QModelIndex first = m.manager->FilesModel->IndexOfFile(0), last = m.manager->FilesModel->IndexOfFile(count - 1);
+    QApplication::processEvents();   // one turn of the window's events
+    EXPECT_TRUE(list->visualRect(first).isValid()) << "the first rows show at once";
+    EXPECT_FALSE(list->visualRect(last).isValid()) << "the whole list was laid out in one go, the window waiting";
+    QElapsedTimer waited;
+    waited.start();
+    while (!list->visualRect(last).isValid() && waited.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(list->visualRect(last).isValid()) << "the last rows were never laid out";
+    m.manager->close();
+}
+
+// What the scan's status window stood over is painted again before the rows of its result fill
+// the list: on an X server the closed window's picture would stay there meanwhile. Checked where
+// the list begins to fill: the screen there shows the manager, not the status window.
+static void CheckTheStatusWindowIsGoneBeforeTheRowsFill()
+{
+    images_manager_window_test::LargeFolderManager m(3000);
+    StatusWindowWatch watch;
+    m.manager->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!(m.manager->windowHandle() && m.manager->windowHandle()->isExposed()) && waited.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(500);   // framed and painted
+
+    QScreen *screen = m.manager->screen();
+    // The scan's status window, shown over the manager as the scan shows it, and let be painted on
+    // the screen first: the scan takes it over, and closes it at its end.
+    ShowStatusWithTimer(m.manager.get());
+    waited.restart();
+    while (!(watch.Status.windowHandle() && watch.Status.windowHandle()->isExposed()) && waited.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(500);
+    const QRect place = watch.Status.frameGeometry();
+    const QImage statusPicture = screen->grabWindow(0, place.x(), place.y(), place.width(), place.height()).toImage();
+    // The manager as it draws itself where the status window stands over it, and the screen there,
+    // both as the rows begin to fill.
+    const QRect inside = QRect(m.manager->mapFromGlobal(place.topLeft()), place.size()) & m.manager->rect();
+    ASSERT_FALSE(inside.isEmpty()) << "the status window stands beside the manager";
+    const QPoint offset = m.manager->mapToGlobal(inside.topLeft()) - place.topLeft();
+    QImage atFilling, manager;
+    QObject::connect(m.manager->FilesModel, &QAbstractItemModel::modelAboutToBeReset, [&] {
+        if (!atFilling.isNull() || m.manager->Files.isEmpty())
+            return;
+        atFilling = screen->grabWindow(0, place.x(), place.y(), place.width(), place.height()).toImage();
+        manager = m.manager->grab(inside).toImage().convertToFormat(atFilling.format());
+    });
+    m.manager->ScanInvalidImages();
+    ASSERT_TRUE(watch.Status.isHidden());
+    ASSERT_FALSE(atFilling.isNull()) << "the list never filled";
+    ASSERT_EQ(atFilling.size(), statusPicture.size());
+    qint64 same = 0, asStatus = 0;
+    for (int y = 0; y < inside.height(); ++y)
+        for (int x = 0; x < inside.width(); ++x) {
+            const QRgb shown = atFilling.pixel(x + offset.x(), y + offset.y());
+            same += shown == manager.pixel(x, y);
+            asStatus += shown == statusPicture.pixel(x + offset.x(), y + offset.y()) && shown != manager.pixel(x, y);
+        }
+    const qint64 all = qint64(inside.width()) * inside.height();
+    EXPECT_EQ(asStatus, 0) << asStatus << " of " << all << " pixels still show the closed status window";
+    EXPECT_EQ(same, all) << "the screen shows the manager there in " << same << " of " << all << " pixels";
+    m.manager->close();
+}
+
+TEST(ImagesManagerWindow, TheStatusWindowIsGoneBeforeTheRowsFill)
+{
+    XvfbOptions options;
+    options.WindowManager = true;
+    options.Screen = QSize(1920, 1080);
+    RunOnPrivateDesktop("ImagesManagerWindow.TheStatusWindowIsGoneBeforeTheRowsFill", "ZV_IMAGES_MANAGER_DESKTOP", options,
+                        CheckTheStatusWindowIsGoneBeforeTheRowsFill);
 }

@@ -522,7 +522,11 @@ QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStrin
         invalid << file;
     }
     // The files list groups the files of a folder under one caption: they must follow one another.
-    SortManagedFiles(invalid);
+    // A large result takes a while to sort: the caller is kept alive meanwhile.
+    const qsizetype count = invalid.size();
+    SortManagedFiles(invalid, progress ? std::function<void()>([&progress, count] { progress(count, 0); }) : std::function<void()>());
+    if (Stopped(progress, count, 0))
+        return {};
     return invalid;
 }
 

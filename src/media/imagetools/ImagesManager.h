@@ -120,8 +120,9 @@ using InvalidImagesSteps = std::function<void(InvalidImagesStep step, qsizetype 
 // of the list uses, by folder and name. filesFound gets the number of picture files seen. Empty when
 // stopped. The progress goes over the games while they are validated (up to done == total); while
 // the files are listed (before each folder, every 256 entries of a folder read from the disk and
-// every 1,024 pictures) and while the unused ones are read (size and date) it comes with a total
-// of 0. Each step is announced to `steps` as it starts.
+// every 1,024 pictures), while the unused ones are read (size and date) and while they are sorted
+// (every few milliseconds) it comes with a total of 0. Each step is announced to `steps` as it
+// starts.
 QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStringList &folders, int category,
                                      const ImageScanProgress &progress = {}, qsizetype *filesFound = nullptr,
                                      const InvalidImagesSteps &steps = {});

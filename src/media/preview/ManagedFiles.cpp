@@ -7,8 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -29,15 +33,46 @@ bool WritableFolder(const QString &folder)
 
 void SortManagedFiles(QList<ManagedFile> &files)
 {
-    std::sort(files.begin(), files.end(), [](const ManagedFile &a, const ManagedFile &b) {
-        if (const int folder = QString::compare(a.Folder, b.Folder, Qt::CaseInsensitive); folder != 0)
-            return folder < 0;
-        if (const int exact = QString::compare(a.Folder, b.Folder, Qt::CaseSensitive); exact != 0)
-            return exact < 0;
-        if (const int name = QString::compare(a.FileName, b.FileName, Qt::CaseInsensitive); name != 0)
-            return name < 0;
-        return QString::compare(a.FileName, b.FileName, Qt::CaseSensitive) < 0;
+    const auto less = [](const QString &a, const QString &b) {
+        if (const int folded = QString::compare(a, b, Qt::CaseInsensitive); folded != 0)
+            return folded < 0;
+        return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    };
+    // Folders are few, their names long and shared by many files: each is ranked once, and the
+    // files are ordered by their folder's rank, then by name.
+    QHash<QString, qsizetype> rank;
+    QStringList folders;
+    for (const ManagedFile &f : std::as_const(files))
+        if (!rank.contains(f.Folder)) {
+            rank.insert(f.Folder, 0);
+            folders << f.Folder;
+        }
+    std::sort(folders.begin(), folders.end(), less);
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        rank[folders[i]] = i;
+    std::vector<std::pair<qsizetype, qsizetype>> order;   // folder's rank, file
+    order.reserve(size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        order.emplace_back(rank.value(files[i].Folder), i);
+    std::sort(order.begin(), order.end(), [&files, &less](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : less(files[a.second].FileName, files[b.second].FileName);
     });
+    QList<ManagedFile> sorted;
+    sorted.reserve(files.size());
+    for (const auto &[folder, file] : order)
+        sorted.append(std::move(files[file]));
+    files = std::move(sorted);
+}
+
+void SortManagedFiles(QList<ManagedFile> &files, const std::function<void()> &keepAlive)
+{
+    if (!keepAlive) {
+        SortManagedFiles(files);
+        return;
+    }
+    auto sorting = std::async(std::launch::async, [&files] { SortManagedFiles(files); });
+    while (sorting.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        keepAlive();
 }
 
 bool RefreshManagedFile(ManagedFile &file)

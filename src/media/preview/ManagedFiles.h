@@ -25,6 +25,9 @@ struct ManagedFile {
 // whose names differ in letter case alone stay apart, so the files of one folder always follow
 // one another, whatever order the folders were read in.
 void SortManagedFiles(QList<ManagedFile> &files);
+// The same on a thread beside the caller's, which meanwhile calls keepAlive every few milliseconds:
+// a list of 200,000 files takes a while, through which a window thread keeps its window alive.
+void SortManagedFiles(QList<ManagedFile> &files, const std::function<void()> &keepAlive);
 
 // The file's size and date read again; false when the file is gone.
 bool RefreshManagedFile(ManagedFile &file);

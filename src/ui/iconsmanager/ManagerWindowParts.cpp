@@ -6,10 +6,18 @@
 #include "appearance/ShellHelpers.h"
 #include "appearance/TSplitterEx.h"
 
+#include "platform/UserInputDuringWaits.h"
+
 #include <QAbstractItemView>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QSortFilterProxyModel>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 QAction *AddPopupItem(QMenu *menu, const QString &text, QObject *owner, std::function<void()> run, const QString &name)
 {
@@ -87,7 +95,60 @@ bool ManagerWindowMaximized(const QWidget *window) { return window->isMaximized(
 
 QRect ManagerWindowGeometry(const QWidget *window) { return {window->x(), window->y(), window->width(), window->height()}; }
 
-ManagerScanStatus::ManagerScanStatus(QWidget *window, bool own, const QString &title) : own_(own)
+namespace {
+
+// Notes that the window system asked the window to paint part of itself again.
+class ExposeNote : public QObject {
+public:
+    explicit ExposeNote(QWindow *window) : window_(window)
+    {
+        if (window_)
+            window_->installEventFilter(this);
+    }
+    ~ExposeNote() override
+    {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+    bool Exposed = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Expose)
+            Exposed = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWindow> window_;
+};
+
+// What a closed window stood over is painted again before the caller goes on: an X server without
+// a compositor keeps no picture of what a window covers, and asks the window below to paint that
+// place once the closed one, and the frame its window manager gave it, are off the screen, which
+// comes a moment later. A long step right after (the rows of 200,000 files) would leave the closed
+// window's picture standing meanwhile. A server that composes asks nothing: once a wait has found
+// no ask within a second, none is waited for again.
+void RepaintWhereClosed(QWidget *window, const QRect &place)
+{
+    static bool composed = false;
+    if (composed || !window || QGuiApplication::platformName() != QLatin1String("xcb") || !window->isVisible()
+        || !window->frameGeometry().intersects(place))
+        return;
+    const ExposeNote note(window->window()->windowHandle());
+    QElapsedTimer waited;
+    waited.start();
+    while (!note.Exposed && !(composed = waited.elapsed() >= 1000)) {
+        ProcessEventsDroppingInput();
+        QThread::msleep(1);
+    }
+    ProcessEventsDroppingInput();   // the paint it asked for
+}
+
+}   // namespace
+
+ManagerScanStatus::ManagerScanStatus(QWidget *window, bool own, const QString &title) : window_(window), own_(own)
 {
     ShowStatusWithTimer(window);
     if (own_)
@@ -96,10 +157,14 @@ ManagerScanStatus::ManagerScanStatus(QWidget *window, bool own, const QString &t
 
 ManagerScanStatus::~ManagerScanStatus()
 {
-    if (own_ && FormStatus) {
-        FormStatus->StopStatusTimer(true);
-        FormStatus->CloseStatus();
-    }
+    if (!own_ || !FormStatus)
+        return;
+    const bool shown = FormStatus->isVisible();
+    const QRect place = FormStatus->frameGeometry();
+    FormStatus->StopStatusTimer(true);
+    FormStatus->CloseStatus();
+    if (shown)
+        RepaintWhereClosed(window_, place);
 }
 
 ScanProgress StatusWindowProgress()

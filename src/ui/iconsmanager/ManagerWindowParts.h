@@ -4,6 +4,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -51,7 +52,8 @@ template <class Settings>
 void KeepManagerWindowPlace(const QWidget *window, Settings &settings);
 
 // The status window of a scan, shown for the scan's life when `own` (a scan run inside another
-// one leaves the status window to it), above `window`, the manager that runs the scan.
+// one leaves the status window to it), above `window`, the manager that runs the scan. Once it has
+// closed, the place it stood on is painted again before the scan's results fill the lists.
 class ManagerScanStatus {
 public:
     ManagerScanStatus(QWidget *window, bool own, const QString &title);
@@ -60,6 +62,7 @@ public:
     ManagerScanStatus &operator=(const ManagerScanStatus &) = delete;
 
 private:
+    QPointer<QWidget> window_;
     bool own_;
 };
 // A scan's progress shown in the status window, the window kept alive every 256 items.

@@ -269,6 +269,10 @@ TFormImagesManager::TFormImagesManager(ImagesManagerHost host) : QDialog(host.Wi
     NotUsedImagesList->setResizeMode(QListView::Adjust);
     NotUsedImagesList->setSpacing(1);
     NotUsedImagesList->setUniformItemSizes(false);
+    // A scan may list 200,000 files: their rows are laid out a batch at a time, the window
+    // answering between batches, rather than in one go that would hold it for seconds.
+    NotUsedImagesList->setLayoutMode(QListView::Batched);
+    NotUsedImagesList->setBatchSize(FilesLayoutBatch);
     NotUsedImagesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     NotUsedImagesList->setItemDelegate(new NotUsedIconTileDelegate(NotUsedImagesList, FileThumbnailSize, FileTileWidth));
     connect(NotUsedImagesList, &QAbstractItemView::doubleClicked, this, [this] { ViewSelectedFile(); });
@@ -1142,14 +1146,19 @@ void TFormImagesManager::RenameSelectedFile(const QString &typed)
                                       "and is not locked by Windows."));
         return;
     }
-    // A file the rename replaced leaves the list too.
+    // A file the rename replaced leaves the list too; otherwise the row alone changes, and the list
+    // keeps its place (a list laid out anew would start at its top).
+    const qsizetype before = Files.size();
     for (int r = int(Files.size()) - 1; r >= 0; --r)
         if (r != row && Files[r].Path() == target)
             Files.removeAt(r);
     const int at = int(std::find_if(Files.cbegin(), Files.cend(), [&](const ManagedFile &f) { return f.Folder == file.Folder && f.FileName == file.FileName; }) - Files.cbegin());
     if (at < Files.size())
         Files[at].FileName = name;
-    FilesModel->Reset();
+    if (Files.size() != before)
+        FilesModel->Reset();
+    else if (at < Files.size())
+        FilesModel->RowChanged(at);
     if (at < Files.size())
         NotUsedImagesList->setCurrentIndex(FilesModel->IndexOfFile(at));
     NotUsedImagesList->setFocus();

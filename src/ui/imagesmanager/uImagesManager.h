@@ -107,6 +107,7 @@ public:
 
     static constexpr int FileThumbnailSize = 48;   // the pictures of the files list
     static constexpr int FileTileWidth = 288;      // its tiles
+    static constexpr int FilesLayoutBatch = 1000;  // its rows laid out at a time
 
     void SetCategory(int category);
     int Category() const { return category_; }
