@@ -323,13 +323,16 @@ TEST(ImagesManagerTest, InvalidScanKeepsEachFoldersFilesTogether)
 
     // The same order from any listing order: by folder, then by name.
     QList<ManagedFile> shuffled;
+    // Names that agree in more than their first 16 characters, and names beyond ASCII, where letter
+    // case is more than A to Z, among them.
     const char *const listing[][2] = {{"/p/B/", "2.png"}, {"/p/a/", "9.png"}, {"/p/A/", "1.png"}, {"/p/a/", "b.png"},
-                                      {"/p/a/", "3.png"}, {"/p/A/", "8.png"}, {"/p/B/", "1.png"}, {"/p/a/", "B.png"},
-                                      {"/p/a/", "a.png"}};
+                                      {"/p/a/", "über.png"}, {"/p/a/", "long_common_prefix_B.png"}, {"/p/a/", "3.png"},
+                                      {"/p/A/", "8.png"}, {"/p/B/", "1.png"}, {"/p/a/", "B.png"}, {"/p/a/", "Über.png"},
+                                      {"/p/a/", "zz.png"}, {"/p/a/", "LONG_common_prefix_a.png"}, {"/p/a/", "a.png"}};
     for (const auto &entry : listing) {
         ManagedFile f;
-        f.Folder = QString::fromLatin1(entry[0]);
-        f.FileName = QString::fromLatin1(entry[1]);
+        f.Folder = QString::fromUtf8(entry[0]);
+        f.FileName = QString::fromUtf8(entry[1]);
         shuffled << f;
     }
     const auto order = [](const QList<ManagedFile> &files) {
@@ -338,8 +341,20 @@ TEST(ImagesManagerTest, InvalidScanKeepsEachFoldersFilesTogether)
             paths << f.Path();
         return paths;
     };
-    const QStringList expected{"/p/A/1.png", "/p/A/8.png", "/p/a/3.png", "/p/a/9.png", "/p/a/a.png",
-                               "/p/a/B.png", "/p/a/b.png", "/p/B/1.png", "/p/B/2.png"};
+    const QStringList expected{"/p/A/1.png",
+                               "/p/A/8.png",
+                               "/p/a/3.png",
+                               "/p/a/9.png",
+                               "/p/a/a.png",
+                               "/p/a/B.png",
+                               "/p/a/b.png",
+                               "/p/a/LONG_common_prefix_a.png",
+                               "/p/a/long_common_prefix_B.png",
+                               "/p/a/zz.png",
+                               QString::fromUtf8("/p/a/Über.png"),
+                               QString::fromUtf8("/p/a/über.png"),
+                               "/p/B/1.png",
+                               "/p/B/2.png"};
     QList<ManagedFile> beside = shuffled;
     SortManagedFiles(shuffled);
     EXPECT_EQ(order(shuffled), expected);

@@ -31,15 +31,50 @@ bool WritableFolder(const QString &folder)
 
 }   // namespace
 
+namespace {
+
+// Names by letter case aside, then as they are.
+bool ManagedNameLess(const QString &a, const QString &b)
+{
+    if (const int folded = QString::compare(a, b, Qt::CaseInsensitive); folded != 0)
+        return folded < 0;
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+// A file's place in the order, compact, so that a list of 200,000 files sorts without following a
+// pointer into each name: its folder's rank and the first 16 characters of its name, case-folded,
+// as numbers whose order is the names' order there. Names that agree in those (or hold other
+// than ASCII there, where folding is more than a letter's case) are compared whole.
+struct ManagedSortKey {
+    qsizetype Folder = 0;
+    quint64 Head[2] = {0, 0};
+    bool Whole = false;
+    qsizetype File = 0;
+};
+
+ManagedSortKey SortKeyOf(qsizetype folder, const QString &name, qsizetype file)
+{
+    ManagedSortKey key;
+    key.Folder = folder;
+    key.File = file;
+    for (qsizetype i = 0; i < 16 && i < name.size(); ++i) {
+        char16_t c = name[i].unicode();
+        if (c >= 0x80) {
+            key.Whole = true;
+            break;
+        }
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + (u'a' - u'A'));
+        key.Head[i / 8] |= quint64(c) << (8 * (7 - i % 8));
+    }
+    return key;
+}
+
+}   // namespace
+
 void SortManagedFiles(QList<ManagedFile> &files)
 {
-    const auto less = [](const QString &a, const QString &b) {
-        if (const int folded = QString::compare(a, b, Qt::CaseInsensitive); folded != 0)
-            return folded < 0;
-        return QString::compare(a, b, Qt::CaseSensitive) < 0;
-    };
-    // Folders are few, their names long and shared by many files: each is ranked once, and the
-    // files are ordered by their folder's rank, then by name.
+    // Folders are few, their names long and shared by many files: each is ranked once.
     QHash<QString, qsizetype> rank;
     QStringList folders;
     for (const ManagedFile &f : std::as_const(files))
@@ -47,20 +82,24 @@ void SortManagedFiles(QList<ManagedFile> &files)
             rank.insert(f.Folder, 0);
             folders << f.Folder;
         }
-    std::sort(folders.begin(), folders.end(), less);
+    std::sort(folders.begin(), folders.end(), ManagedNameLess);
     for (qsizetype i = 0; i < folders.size(); ++i)
         rank[folders[i]] = i;
-    std::vector<std::pair<qsizetype, qsizetype>> order;   // folder's rank, file
-    order.reserve(size_t(files.size()));
+    std::vector<ManagedSortKey> keys;
+    keys.reserve(size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i)
-        order.emplace_back(rank.value(files[i].Folder), i);
-    std::sort(order.begin(), order.end(), [&files, &less](const auto &a, const auto &b) {
-        return a.first != b.first ? a.first < b.first : less(files[a.second].FileName, files[b.second].FileName);
+        keys.push_back(SortKeyOf(rank.value(files[i].Folder), files[i].FileName, i));
+    std::sort(keys.begin(), keys.end(), [&files](const ManagedSortKey &a, const ManagedSortKey &b) {
+        if (a.Folder != b.Folder)
+            return a.Folder < b.Folder;
+        if (!a.Whole && !b.Whole && (a.Head[0] != b.Head[0] || a.Head[1] != b.Head[1]))
+            return a.Head[0] != b.Head[0] ? a.Head[0] < b.Head[0] : a.Head[1] < b.Head[1];
+        return ManagedNameLess(files[a.File].FileName, files[b.File].FileName);
     });
     QList<ManagedFile> sorted;
     sorted.reserve(files.size());
-    for (const auto &[folder, file] : order)
-        sorted.append(std::move(files[file]));
+    for (const ManagedSortKey &key : keys)
+        sorted.append(std::move(files[key.File]));
     files = std::move(sorted);
 }
 
