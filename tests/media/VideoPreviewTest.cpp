@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QElapsedTimer>
@@ -251,6 +254,17 @@ TEST_F(FakePlayer, APlayerThatCannotStartOrEndsByItselfIsTold)
     EXPECT_FALSE(player.Play(script, {"x"}, &error));
     EXPECT_FALSE(player.Playing());
     QFile(script).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (geteuid() == 0) {
+        // A player another user put in a folder anyone may write to is not run.
+        const QString shared = dir.path() + "/shared";
+        QDir().mkpath(shared);
+        ASSERT_TRUE(QFile::copy(script, shared + "/mpv"));
+        ASSERT_EQ(::lchown(QFile::encodeName(shared + "/mpv").constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        EXPECT_FALSE(player.Play(shared + "/mpv", {"x"}, &error));
+        EXPECT_TRUE(error.contains("another user")) << error.toStdString();
+        EXPECT_FALSE(player.Playing());
+    }
 
     QSignalSpy finished(&player, &VideoPlayer::Finished);
     ASSERT_TRUE(player.Play(script, {"quick"}));

@@ -4,6 +4,7 @@
 #include "core/DataPaths.h"
 #include "core/DisplaySettings.h"
 #include "core/FileLookup.h"
+#include "core/LinkRuleOperations.h"
 #include "core/ProcessRunner.h"
 #include "platform/ChildProcesses.h"
 
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 
 QString VideoFolderCache::FindEntry(const QString &folder, const QString &name, const QStringList &skipExtensions)
 {
@@ -182,6 +184,12 @@ VideoPlayer::~VideoPlayer() { Stop(); }
 bool VideoPlayer::Play(const QString &program, const QStringList &arguments, QString *error)
 {
     Stop();
+    // A player another user put in the way is not run.
+    if (const QString refused = RunRefusal(program); !refused.isEmpty()) {
+        if (error)
+            *error = QString::number(EPERM) + QStringLiteral(": ") + refused;
+        return false;
+    }
     auto *process = new QProcess(this);
     process->setProgram(program);
     process->setArguments(arguments);
