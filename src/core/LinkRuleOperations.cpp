@@ -324,6 +324,32 @@ bool MakeFoldersUnderLinkRule(const QString &folder)
     return MakeMissingFoldersUnderLinkRule(folder, nullptr) == 0;
 }
 
+namespace {
+// The folder of a checked path, as OpenCheckedFolder opens it. Where the check saw that folder, it
+// is opened by its real path and kept only if it is the very folder judged (a folder put in its
+// place, or a link on the way, gives another one): the same folder as a walk from "/" reaches, for
+// a fraction of its calls, as the program reads many files of its own.
+CheckedFolder OpenJudgedFolder(const LinkRulePath &path)
+{
+    if (!path.FolderKnown)
+        return OpenCheckedFolder(path.RealPath, path.ExistingRealPath, false);
+    CheckedFolder out;
+    const QFileInfo real(path.RealPath);
+    out.leaf = QFile::encodeName(real.fileName());
+    const int fd = OpenRetrying(QFile::encodeName(real.path()).constData(), O_PATH | O_DIRECTORY);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && quint64(st.st_dev) == path.FolderDevice && quint64(st.st_ino) == path.FolderInode
+        && !out.leaf.isEmpty()) {
+        out.fd = fd;
+        return out;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    out.notOwn = true;
+    return out;
+}
+}   // namespace
+
 int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode)
 {
     if (fileName.isEmpty())
@@ -341,7 +367,7 @@ int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode)
     }
     RunCheckedHook(path.RealPath);
     // Past the check, a refusal means the folders changed after it: no link to name.
-    const CheckedFolder folder = OpenCheckedFolder(path.RealPath, path.ExistingRealPath, false);
+    const CheckedFolder folder = OpenJudgedFolder(path);
     // A failure for another reason than the rule is told as any failure, whatever was refused
     // before.
     const auto failed = [&named, read](int code) {

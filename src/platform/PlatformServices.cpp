@@ -267,6 +267,10 @@ struct ResolvedPath {
     QString ExistingReal;   // the nearest existing part
     uint ExistingOwner = 0;
     QString RefusedLink;    // the link that does not count, when one was met
+    // The folder that holds the last name of Real, as the walk saw it (when it is there).
+    bool FolderKnown = false;
+    dev_t FolderDevice = 0;
+    ino_t FolderInode = 0;
 };
 
 constexpr int MaxLinksFollowed = 40;
@@ -306,6 +310,8 @@ ResolvedPath ResolvePath(const QString &path, uint user)
     struct stat holder;   // what `real` names
     if (::stat("/", &holder) != 0)
         return out;
+    struct stat above {};   // the folder holding `real`, where known
+    bool aboveKnown = false;
     int links = 0;
     while (!left.isEmpty()) {
         const QString part = left.takeFirst();
@@ -313,6 +319,7 @@ ResolvedPath ResolvePath(const QString &path, uint user)
             continue;
         if (part == QLatin1String("..")) {
             real = QFileInfo(real).path();
+            aboveKnown = false;
             if (::stat(QFile::encodeName(real).constData(), &holder) != 0)
                 return out;
             continue;
@@ -335,12 +342,15 @@ ResolvedPath ResolvePath(const QString &path, uint user)
             left = target.split(QLatin1Char('/'), Qt::SkipEmptyParts) + left;
             if (target.startsWith(QLatin1Char('/'))) {
                 real = QStringLiteral("/");
+                aboveKnown = false;
                 if (::stat("/", &holder) != 0)
                     return out;
             }
             continue;
         }
         real = next;
+        above = holder;
+        aboveKnown = true;
         holder = st;
         if (!S_ISDIR(st.st_mode) && !left.isEmpty())
             break;   // nothing lies under a file: the rest is never there
@@ -351,6 +361,14 @@ ResolvedPath ResolvePath(const QString &path, uint user)
     out.ExistingReal = real;
     out.ExistingOwner = holder.st_uid;
     out.Real = left.isEmpty() ? real : QDir::cleanPath(ChildPath(real, left.join(QLatin1Char('/'))));
+    const struct stat *folder = left.isEmpty() ? (aboveKnown ? &above : nullptr)
+                                : left.size() == 1 && S_ISDIR(holder.st_mode) ? &holder
+                                                                               : nullptr;
+    if (folder) {
+        out.FolderKnown = true;
+        out.FolderDevice = folder->st_dev;
+        out.FolderInode = folder->st_ino;
+    }
     return out;
 }
 
@@ -741,7 +759,8 @@ bool EntryCountsUnderLinkRule(const struct stat &holder, const struct stat &entr
 LinkRulePath ResolveUnderLinkRule(const QString &path)
 {
     const ResolvedPath resolved = ResolvePath(path, uint(geteuid()));
-    return {resolved.Real, resolved.ExistingReal, resolved.RefusedLink};
+    return {resolved.Real, resolved.ExistingReal, resolved.RefusedLink, resolved.FolderKnown, quint64(resolved.FolderDevice),
+            quint64(resolved.FolderInode)};
 }
 
 bool IsUsersOwnPath(const QString &path)

@@ -118,6 +118,11 @@ struct LinkRulePath {
     QString RealPath;
     QString ExistingRealPath;
     QString RefusedLink;
+    // The folder that holds RealPath's last name, as the walk judged it (device and inode), where
+    // that folder is there: a later open of it by its path is the judged folder only if it is this one.
+    bool FolderKnown = false;
+    quint64 FolderDevice = 0;
+    quint64 FolderInode = 0;
 };
 LinkRulePath ResolveUnderLinkRule(const QString &path);
 // The rule for one entry (lstat'ed, a link not followed) in the folder holding it (stat'ed), for the

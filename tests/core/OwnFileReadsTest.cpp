@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <future>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -216,4 +217,31 @@ TEST(OwnFileReads, ANamedPipeIsToldOnceAsSuch)
     EXPECT_EQ(told[0].Reason, NotRegularFileText(ErrorNamedPipe));
     EXPECT_TRUE(FilesNotToldOf({pipe}).isEmpty()) << "a box of failed saves does not tell it again";
     EXPECT_TRUE(ReachableForReading(tmp.path())) << "a folder is no file, and is reached";
+}
+
+// A folder on the way put in place between the check and the open (the judged one moved aside, a
+// link to another user's folder in its place) is not gone into: the read takes nothing of theirs.
+TEST(OwnFileReads, AFolderChangedAfterTheCheckIsNotGoneInto)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's link";
+    QTemporaryDir tmp, theirs;
+    const QString program = tmp.path() + "/program";
+    WriteFile(program + "/arcade/emulators.ini", "[MAME]\r\nemu_FileName=/usr/games/mame\r\n");
+    WriteFile(theirs.filePath("emulators.ini"), "[MAME]\r\nemu_FileName=/tmp/theirs.sh\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0777), 0);   // anyone may rename in it
+    TakeUntoldRefusedLinkWrites();
+    bool swapped = false;
+    const FileWriteCheckedForTests hook([&](const QString &) {
+        if (std::exchange(swapped, true))
+            return;
+        ASSERT_TRUE(QFile::rename(program + "/arcade", program + "/arcade.old"));
+        ASSERT_TRUE(QFile::link(theirs.path(), program + "/arcade"));
+        GiveToOtherUser(program + "/arcade");
+    });
+    const OwnFileContent read = ReadOwnFile(program + "/arcade/emulators.ini");
+    ASSERT_TRUE(swapped);
+    EXPECT_FALSE(read.Data) << read.Data.value_or(QByteArray()).constData();
+    EXPECT_EQ(read.Error, EPERM);
+    EXPECT_FALSE(TakeUntoldRefusedLinkWrites().isEmpty()) << "told";
 }
