@@ -15,6 +15,7 @@
 #include "core/DataPaths.h"
 #include "core/RefusedLinkWrites.h"
 
+#include "common/NamedPipes.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 
@@ -24,11 +25,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <future>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,20 +83,6 @@ ArcadeRunEmulators RunEmulatorsOf(const ArcadeEmulatorRegistry &registry)
 struct FakeServices : ArcadeCommandServices {
     QString FindRomFile(const QString &set, int) override { return "/roms/" + set + ".zip"; }
 };
-
-// Calls `read` on another thread: false (and the pipe opened for writing, so that the read ends)
-// when it still waits after a minute.
-template <typename Result>
-std::optional<Result> WithinAMinute(const QString &pipe, const std::function<Result()> &read)
-{
-    auto done = std::async(std::launch::async, read);
-    if (done.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
-        ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY));
-        done.get();
-        return std::nullopt;
-    }
-    return done.get();
-}
 
 }   // namespace arcade_other_users_files_test
 
@@ -272,7 +256,7 @@ TEST(OtherUsersFiles, NoReadWaitsOnANamedPipe)
 {
     QTemporaryDir tmp;
     const QString pipe = tmp.filePath("settings.ini");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    ASSERT_TRUE(MakeNamedPipe(pipe));
     const auto says = [](const SettingsSaveResult &r) { return r.errors.join(' ').contains("named pipe"); };
     const struct {
         const char *what;
@@ -302,8 +286,8 @@ TEST(OtherUsersFiles, NoReadWaitsOnANamedPipe)
         {"the slots list", [&] { return SharedSlotsMediaListFiles().List(pipe).IsEmpty(); }},
     };
     for (const auto &row : rows) {
-        const std::optional<bool> refused = WithinAMinute<bool>(pipe, row.refused);
-        ASSERT_TRUE(refused.has_value()) << row.what << ": the read waits on the pipe";
-        EXPECT_TRUE(*refused) << row.what;
+        bool refused = false;
+        ASSERT_NO_FATAL_FAILURE(refused = CallBeside(row.what, {pipe}, row.refused));
+        EXPECT_TRUE(refused) << row.what;
     }
 }

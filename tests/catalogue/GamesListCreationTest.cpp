@@ -12,6 +12,7 @@
 #include "catalogue/SoftwareLists.h"
 #include "platform/SingleInstanceLock.h"
 #include "common/ChildProcessChecks.h"
+#include "common/NamedPipes.h"
 #include "common/RecordedMessages.h"
 #include "common/RefusedSystemCalls.h"
 #include "common/StandInEmulators.h"
@@ -32,15 +33,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,10 +212,11 @@ TEST(GamesListCreation, OutputCheck)
 
     // What the program does not read is no output, and says why; a pipe is never waited on.
     const QString pipe = dir.path() + QStringLiteral("/pipe");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    ASSERT_TRUE(MakeNamedPipe(pipe));
     for (const FileOwner owner : {FileOwner::Program, FileOwner::Other}) {
         QString reason;
-        EXPECT_EQ(CheckListOutput(pipe, ListOutputKind::Plain, owner, &reason), ListOutputState::Unreadable);
+        EXPECT_EQ(CallBeside("the output's check", {pipe}, [&] { return CheckListOutput(pipe, ListOutputKind::Plain, owner, &reason); }),
+                  ListOutputState::Unreadable);
         EXPECT_EQ(reason, "It is a named pipe, not a file, so the program does not open it.");
     }
     if (::geteuid() != 0)
@@ -275,26 +272,8 @@ TEST(GamesListCreation, AnOutputThatIsNoFileOfTheProgramsFailsTheCreationWithIts
         qputenv("ZV_FAKE_MODE", c.mode);
         TakeUntoldRefusedLinkWrites();
         const QString output = f.games + ".creating_mame/mame_listxml.xml";
-        // Should the creation wait on the pipe, a writer's open after a minute lets it go on.
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false, waited = false;
-        std::thread watchdog([&] {
-            std::unique_lock lock(mutex);
-            if (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
-                waited = true;
-                ::close(::open(QFile::encodeName(output).constData(), O_WRONLY | O_NONBLOCK));
-            }
-        });
-        const bool created = CreateArcadeGamesList(f.context, 1);
-        {
-            const std::lock_guard lock(mutex);
-            done = true;
-        }
-        ended.notify_one();
-        watchdog.join();
-        EXPECT_FALSE(waited) << "the creation waited on the pipe";
-        EXPECT_FALSE(created);
+        // On the test's thread: the creation keeps this thread's events going while the emulator runs.
+        EXPECT_FALSE(CallOnThisThread("the creation", {output}, [&f] { return CreateArcadeGamesList(f.context, 1); }));
         EXPECT_TRUE(f.OldFilesUntouched());
         ASSERT_EQ(f.messages.size(), 1);
         EXPECT_EQ(f.messages[0].Caption, "Error: Create Games List [MAME]");

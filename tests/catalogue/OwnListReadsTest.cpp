@@ -12,6 +12,7 @@
 #include "platform/RegularFiles.h"
 
 #include "common/ListsProgramFolder.h"
+#include "common/NamedPipes.h"
 #include "common/TestFiles.h"
 
 #include <QDir>
@@ -19,11 +20,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <future>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,21 +62,7 @@ void PlantTheirFile(const QString &from, const QString &path)
 void PlantPipe(const QString &path)
 {
     QFile::remove(path);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0) << path.toStdString();
-}
-
-// Runs `work`; past a minute (it waits on a pipe), the pipes given are opened for writing so
-// that it ends, and the test fails.
-template <typename Result>
-Result WithoutWaitingOnPipes(const std::function<Result()> &work, const QStringList &pipes)
-{
-    auto done = std::async(std::launch::async, work);
-    if (done.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
-        ADD_FAILURE() << "it waits on a named pipe";
-        for (const QString &pipe : pipes)
-            ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK));
-    }
-    return done.get();
+    ASSERT_TRUE(MakeNamedPipe(path)) << path.toStdString();
 }
 
 struct LoadedGames {
@@ -216,8 +200,8 @@ TEST(OwnListReads, WhatAnotherUserPutThereIsNoListAndNothingWaitsOnAPipe)
         row.plant(lists.Root, theirs.path() + QLatin1Char('/'));
         TakeUntoldRefusedLinkWrites();
         GamesListLoadReport report;
-        const LoadedGames games = WithoutWaitingOnPipes<LoadedGames>(
-            [&report] { return Load(report); }, row.pipe ? QStringList{lists.Root + row.pipe} : QStringList());
+        const QStringList pipes = row.pipe ? QStringList{lists.Root + row.pipe} : QStringList();
+        const LoadedGames games = CallBeside("the load", pipes, [&report] { return Load(report); });
         EXPECT_EQ(games.Mame, row.loaded.Mame);
         EXPECT_EQ(games.Hbmame, row.loaded.Hbmame);
         EXPECT_EQ(games.SoftwareList, row.loaded.SoftwareList);
@@ -238,7 +222,7 @@ TEST(OwnListReads, WhatAnotherUserPutThereIsNoListAndNothingWaitsOnAPipe)
             EXPECT_EQ(told[0].File, lists.Root + row.pipe);
             EXPECT_TRUE(told[0].Read);
             EXPECT_EQ(told[0].Reason, NotRegularFileText(ErrorNamedPipe));
-            Load(report);
+            CallBeside("the second load", pipes, [&report] { return Load(report); });
             EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "told once";
             continue;
         }
@@ -284,13 +268,12 @@ TEST(OwnListReads, WhatWasNotReadIsNotWrittenOver)
             else
                 GiveToOtherUser(path);
         }
-        const bool saved = WithoutWaitingOnPipes<bool>([&] { return SaveArcadePlayedLine(played, "pacman", {1, 0, 0}); }, {played});
-        EXPECT_FALSE(saved);
+        EXPECT_FALSE(CallBeside("the played games' save", {played}, [&] { return SaveArcadePlayedLine(played, "pacman", {1, 0, 0}); }));
         FavoritesFile favorites;
-        EXPECT_FALSE(WithoutWaitingOnPipes<bool>([&] { return favorites.Load(profile, true); }, {profile}));
+        EXPECT_FALSE(CallBeside("the profile's load", {profile}, [&] { return favorites.Load(profile, true); }));
         favorites.Add("pacman=mame");
         QString error;
-        EXPECT_FALSE(favorites.Save(&error));
+        EXPECT_FALSE(CallBeside("the profile's save", {profile}, [&] { return favorites.Save(&error); }));
         EXPECT_TRUE(error.contains(row.pipe ? "named pipe" : "another user")) << error.toStdString();
         for (const QString &path : {played, profile}) {
             const QFileInfo file(path);

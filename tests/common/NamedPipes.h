@@ -29,6 +29,13 @@ inline bool MakeNamedPipe(const QString &path)
     return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0;
 }
 
+// The failure of a call that waits on a pipe is fatal, so that a test that cannot go on without its
+// answer stops there: ASSERT_NO_FATAL_FAILURE(x = CallBeside(...)).
+inline void FailAsWaitingOnAPipe(const QString &what)
+{
+    FAIL() << what.toStdString() << " waits on a named pipe";
+}
+
 // Runs `call` beside the test and gives what it answers. A call still running after a generous 60 s
 // waits on a pipe: the test fails, and the pipes' other ends are opened (for reading and writing,
 // which never waits) and closed until it goes on, so that the test still ends.
@@ -37,7 +44,7 @@ auto CallBeside(const QString &what, const QStringList &pipes, Call call) -> dec
 {
     auto done = std::async(std::launch::async, std::move(call));
     if (done.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
-        ADD_FAILURE() << what.toStdString() << " waits on a named pipe";
+        FailAsWaitingOnAPipe(what);
         while (done.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout)
             for (const QString &pipe : pipes)
                 ::close(::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
@@ -70,7 +77,7 @@ auto CallOnThisThread(const QString &what, const QStringList &pipes, Call call) 
         ended.notify_all();
         watch.join();
         if (waited)
-            ADD_FAILURE() << what.toStdString() << " waits on a named pipe";
+            FailAsWaitingOnAPipe(what);
     };
     if constexpr (std::is_void_v<decltype(call())>) {
         call();

@@ -8,6 +8,7 @@
 #include "core/DataPaths.h"
 #include "core/RefusedLinkWrites.h"
 
+#include "common/NamedPipes.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 
@@ -16,11 +17,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <future>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,7 +39,7 @@ TEST(ConsoleOwnFiles, AnotherUsersFileOrAPipeIsNeitherReadNorRewritten)
             QDir().mkpath(folder);
             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
             if (pipe) {
-                ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0666), 0);
+                ASSERT_TRUE(MakeNamedPipe(file));
                 continue;
             }
             WriteFile(file, file == extra  ? "3X<file>Zak.d64/><year>1988/>\r\n"
@@ -56,20 +52,9 @@ TEST(ConsoleOwnFiles, AnotherUsersFileOrAPipeIsNeitherReadNorRewritten)
             before[file] = pipe ? QByteArray() : ReadFile(file);
         TakeUntoldRefusedLinkWrites();
 
-        // Each step on a thread of its own: one that waits on a pipe is a failure, not a hang.
-        const auto withinAMinute = [&files](const std::function<void()> &step) {
-            auto done = std::async(std::launch::async, step);
-            if (done.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
-                for (const QString &file : files)
-                    ::close(::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK));
-                done.get();
-                return false;
-            }
-            done.get();
-            return true;
-        };
+        // Each step beside the test: one that waits on a pipe fails the test and stops it.
         ConsoleMigrationReport report;
-        ASSERT_TRUE(withinAMinute([&] { report = MigrateConsoleFiles(); })) << "the start's conversions wait";
+        ASSERT_NO_FATAL_FAILURE(report = CallBeside("the start's conversions", files, MigrateConsoleFiles));
         EXPECT_EQ(report.ChangedFiles, 0);
         EXPECT_TRUE(report.Ok()) << report.FailedFiles.join(", ").toStdString();
 
@@ -79,17 +64,18 @@ TEST(ConsoleOwnFiles, AnotherUsersFileOrAPipeIsNeitherReadNorRewritten)
         zak.FileName = "Zak.d64";
         zak.Title = "Zak";
         std::vector<EditorGame> games{zak};
-        ASSERT_TRUE(withinAMinute([&] { LoadEditorExtraData(games, [&](int) { return extra; }); }));
+        ASSERT_NO_FATAL_FAILURE(CallBeside("the extra data's load", files, [&] { LoadEditorExtraData(games, [&](int) { return extra; }); }));
         EXPECT_TRUE(games[0].Year.isEmpty()) << "no line of theirs is taken";
         games[0].Year = "1988";
         QStringList failed;
         bool saved = true;
-        ASSERT_TRUE(withinAMinute([&] { saved = SaveEditorExtraData(games, [&](int) { return extra; }, &failed); }));
+        ASSERT_NO_FATAL_FAILURE(
+            saved = CallBeside("the extra data's save", files, [&] { return SaveEditorExtraData(games, [&](int) { return extra; }, &failed); }));
         EXPECT_FALSE(saved);
         EXPECT_EQ(failed, QStringList{extra});
 
         QStringList disks;
-        ASSERT_TRUE(withinAMinute([&] { disks = ReadFlipList(flipList); }));
+        ASSERT_NO_FATAL_FAILURE(disks = CallBeside("the flip list's read", files, [&] { return ReadFlipList(flipList); }));
         EXPECT_TRUE(disks.isEmpty());
 
         for (const QString &file : files) {

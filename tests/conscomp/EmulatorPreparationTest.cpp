@@ -4,6 +4,7 @@
 #include "core/EmulatorProbe.h"
 
 #include "common/ChildProcessChecks.h"
+#include "common/NamedPipes.h"
 #include "common/TestFiles.h"
 #include "core/uCommonCustom.h"
 #include "platform/ChildProcesses.h"
@@ -25,9 +26,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <chrono>
 #include <functional>
-#include <future>
 
 #include <csignal>
 
@@ -706,7 +705,7 @@ TEST(EmulatorPreparation, AnotherUsersFileOrAPipeIsNeverPrepared)
                 QFile::remove(file);
             }
             if (r.pipe)
-                ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0666), 0);
+                ASSERT_TRUE(MakeNamedPipe(target));
             else if (!r.journal)
                 WriteFile(target, c.original);
             if (!r.pipe) {
@@ -714,24 +713,15 @@ TEST(EmulatorPreparation, AnotherUsersFileOrAPipeIsNeverPrepared)
             }
             const QByteArray fileBefore = r.journal ? ReadFile(file) : QByteArray();
 
-            // Each step on a thread of its own: one that waits on the pipe is a failure, not a hang.
-            const auto withinAMinute = [&target](const std::function<void()> &step) {
-                auto done = std::async(std::launch::async, step);
-                if (done.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
-                    ::close(::open(QFile::encodeName(target).constData(), O_WRONLY));
-                    done.get();
-                    return false;
-                }
-                done.get();
-                return true;
-            };
+            // Each step beside the test: one that waits on the pipe fails the test and stops it.
+            const QStringList pipes = r.pipe ? QStringList{target} : QStringList();
             PreparedEntries before;
             QString error;
             bool prepared = true;
-            ASSERT_TRUE(withinAMinute([&] {
-                prepared = c.system == 59 ? WriteWinApeSettings(emulator, "/games/a.cpr", "", "", "", before, &error)
-                                          : WriteAppleIIgsConfig(file, {"/games/a.po"}, before, &error);
-            })) << "the preparation waits on the pipe";
+            ASSERT_NO_FATAL_FAILURE(prepared = CallBeside("the preparation", pipes, [&] {
+                return c.system == 59 ? WriteWinApeSettings(emulator, "/games/a.cpr", "", "", "", before, &error)
+                                      : WriteAppleIIgsConfig(file, {"/games/a.po"}, before, &error);
+            }));
             EXPECT_FALSE(prepared);
             EXPECT_TRUE(error.contains(r.reason)) << error.toStdString();
             if (r.journal) {
@@ -739,7 +729,7 @@ TEST(EmulatorPreparation, AnotherUsersFileOrAPipeIsNeverPrepared)
             }
             if (c.system == 59) {
                 QString cartridge;
-                ASSERT_TRUE(withinAMinute([&] { cartridge = ReadWinApeCartridge(emulator); }));
+                ASSERT_NO_FATAL_FAILURE(cartridge = CallBeside("the cartridge's read", pipes, [&] { return ReadWinApeCartridge(emulator); }));
                 if (!r.journal) {
                     EXPECT_EQ(cartridge, "CPC_PLUS.CPR") << "a file not read holds no cartridge";
                 }
@@ -749,12 +739,12 @@ TEST(EmulatorPreparation, AnotherUsersFileOrAPipeIsNeverPrepared)
             ResetSystemSettings(settings);
             settings.Emulators[size_t(c.system)].Path[1] = emulator;
             QStringList failed;
-            ASSERT_TRUE(withinAMinute([&] { failed = FinishPendingRestores(settings); })) << "the start waits on the pipe";
+            ASSERT_NO_FATAL_FAILURE(failed = CallBeside("the start", pipes, [&] { return FinishPendingRestores(settings); }));
             if (r.journal) {
                 ASSERT_EQ(failed.size(), 1);
                 EXPECT_TRUE(failed[0].contains(r.reason)) << failed[0].toStdString();
                 PendingRestoreWatch watch;
-                watch.WatchRunsOf(PreparedSettingsFiles(settings));
+                CallOnThisThread("the watch", pipes, [&] { watch.WatchRunsOf(PreparedSettingsFiles(settings)); });
                 EXPECT_EQ(ReadFile(file), fileBefore) << "still nothing put back";
             } else {
                 EXPECT_TRUE(failed.isEmpty()) << failed.join(", ").toStdString();

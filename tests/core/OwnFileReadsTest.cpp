@@ -9,17 +9,15 @@
 #include "core/LinkRuleOperations.h"
 #include "core/RefusedLinkWrites.h"
 
+#include "common/NamedPipes.h"
 #include "common/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,21 +109,11 @@ TEST(OwnFileReads, ANamedPipeIsRefusedWithoutWaiting)
 {
     QTemporaryDir tmp;
     const QString pipe = tmp.filePath("zv_extras.ini");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
-    auto read = std::async(std::launch::async, [&pipe] { return ReadOwnFile(pipe); });
-    if (read.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
-        ADD_FAILURE() << "the read waits on the pipe";
-        ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY));
-    }
-    const OwnFileContent content = read.get();
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    const OwnFileContent content = CallBeside("the read", {pipe}, [&pipe] { return ReadOwnFile(pipe); });
     EXPECT_FALSE(content.Data);
     EXPECT_TRUE(content.ErrorText.contains("named pipe")) << content.ErrorText.toStdString();
-    auto loaded = std::async(std::launch::async, [&pipe] { return IniFile(pipe).ReadSections().size(); });
-    if (loaded.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
-        ADD_FAILURE() << "an INI file's load waits on the pipe";
-        ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY));
-    }
-    EXPECT_EQ(loaded.get(), 0);
+    EXPECT_EQ(CallBeside("an INI file's load", {pipe}, [&pipe] { return IniFile(pipe).ReadSections().size(); }), 0);
 }
 
 // Games lists in an "arcade" folder another user made in a program folder anyone may write to are
@@ -203,11 +191,11 @@ TEST(OwnFileReads, ANamedPipeIsToldOnceAsSuch)
 {
     QTemporaryDir tmp;
     const QString pipe = tmp.filePath("Zorvane.ini");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    ASSERT_TRUE(MakeNamedPipe(pipe));
     TakeUntoldRefusedLinkWrites();
-    EXPECT_FALSE(ReachableForReading(pipe));
-    EXPECT_FALSE(ReadOwnFile(pipe).Data);
-    const FileWriteResult written = WriteFileAtomically(pipe, "[Preferences]\r\n");
+    EXPECT_FALSE(CallBeside("a look", {pipe}, [&pipe] { return ReachableForReading(pipe); }));
+    EXPECT_FALSE(CallBeside("the read", {pipe}, [&pipe] { return ReadOwnFile(pipe).Data; }));
+    const FileWriteResult written = CallBeside("the write", {pipe}, [&pipe] { return WriteFileAtomically(pipe, "[Preferences]\r\n"); });
     EXPECT_FALSE(written.ok);
     EXPECT_TRUE(written.errorText.contains("named pipe")) << written.errorText.toStdString();
     const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();

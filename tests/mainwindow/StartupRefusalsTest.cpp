@@ -15,6 +15,7 @@
 
 #include "common/MessageBoxAnswers.h"
 #include "common/ModeScopes.h"
+#include "common/NamedPipes.h"
 #include "common/TestFiles.h"
 
 #include <QCheckBox>
@@ -24,15 +25,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,38 +250,12 @@ TEST(StartupRefusals, ANamedPipeAtASettingsFileNeverHoldsTheStart)
         ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), row.theirs ? 01777 : 0755), 0);
         const ProgramFolderScope scope(program.path() + '/');
         const QString pipe = row.file();
-        QDir().mkpath(QFileInfo(pipe).path());
-        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+        ASSERT_TRUE(MakeNamedPipe(pipe));
         if (row.theirs)
             GiveToOtherUser(pipe);
         TakeUntoldRefusedLinkWrites();
 
-        // Should the start wait on the pipe after all, a writer at its other end lets it go on, so
-        // that the test fails rather than hangs.
-        std::mutex lock;
-        std::condition_variable ended;
-        bool done = false;
-        std::atomic<bool> held = false;
-        std::thread watch([&] {
-            std::unique_lock<std::mutex> guard(lock);
-            while (!done) {
-                if (ended.wait_for(guard, std::chrono::seconds(60), [&] { return done; }))
-                    break;
-                held = true;
-                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        });
-        const StartSeen seen = StartAndClose();
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            done = true;
-        }
-        ended.notify_all();
-        watch.join();
-
-        EXPECT_FALSE(held) << "the start waited on the pipe";
+        const StartSeen seen = CallOnThisThread("the start", {pipe}, StartAndClose);
         EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the pipe is left as it is";
         ASSERT_EQ(BoxesNaming(seen.boxes, pipe), 1) << "told once:\n" << AllBoxes(seen).toStdString();
         for (qsizetype i = 0; i < seen.boxes.size(); ++i) {

@@ -3,13 +3,12 @@
 // folder is refused with a number of its own that says which.
 #include "platform/RegularFiles.h"
 
+#include "common/NamedPipes.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <future>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -26,21 +25,6 @@ void PutRegularFile(const QString &path, const QByteArray &data)
     file.write(data);
 }
 
-// The open runs beside the test, so that one that waits on a pipe fails the test instead of holding
-// it: after a generous wait the pipe's other end is opened, which lets such an open go on.
-int OpenBeside(const QString &path, int flags, const QString &pipe)
-{
-    auto opened = std::async(std::launch::async, [&] { return OpenRegularFile(path, flags); });
-    if (opened.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
-        ADD_FAILURE() << "the open of " << path.toStdString() << " waits";
-        const int other = ::open(QFile::encodeName(pipe).constData(), (flags & O_ACCMODE) == O_RDONLY ? O_WRONLY : O_RDONLY);
-        const int fd = opened.get();
-        ::close(other);
-        return fd;
-    }
-    return opened.get();
-}
-
 }   // namespace
 
 TEST(RegularFiles, OnlyARegularFileIsOpenedAndNothingWaits)
@@ -50,7 +34,7 @@ TEST(RegularFiles, OnlyARegularFileIsOpenedAndNothingWaits)
     const QString pipe = tmp.filePath("zv_extras.ini");
     const QString socket = tmp.filePath("socket.ini");
     PutRegularFile(file, "[Main]\r\n");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    ASSERT_TRUE(MakeNamedPipe(pipe));
     ASSERT_TRUE(QFile::link(pipe, tmp.filePath("pipe-link.ini")));
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address {};
@@ -81,7 +65,7 @@ TEST(RegularFiles, OnlyARegularFileIsOpenedAndNothingWaits)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
-        const int fd = OpenBeside(row.path, row.flags, pipe);
+        const int fd = CallBeside(QStringLiteral("the open of ") + row.path, {pipe}, [&] { return OpenRegularFile(row.path, row.flags); });
         if (row.error == 0) {
             ASSERT_GE(fd, 0) << std::strerror(-fd);
             EXPECT_FALSE(::fcntl(fd, F_GETFL) & O_NONBLOCK) << "a file kept is used as any other";
@@ -109,7 +93,7 @@ TEST(RegularFiles, OnlyARegularFileIsOpenedAndNothingWaits)
     EXPECT_EQ(kept.readAll(), "[Main]\r\n");
     RegularFile refused(pipe);
     QString why;
-    EXPECT_FALSE(OpenRegularFile(refused, QIODevice::ReadOnly, &why));
+    EXPECT_FALSE(CallBeside("the QFile form's open", {pipe}, [&] { return OpenRegularFile(refused, QIODevice::ReadOnly, &why); }));
     EXPECT_FALSE(refused.isOpen());
     EXPECT_EQ(why, NotRegularFileText(ErrorNamedPipe));
     EXPECT_TRUE(why.contains("named pipe")) << why.toStdString();

@@ -1,6 +1,7 @@
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "common/ModeScopes.h"
 #include "common/MessageBoxAnswers.h"
+#include "common/NamedPipes.h"
 #include "common/QtPrinters.h"
 #include "common/TestFiles.h"
 
@@ -20,11 +21,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <optional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,15 +123,9 @@ TEST(MachineChooser, AFileThatCannotBeReadIsNotWrittenOver)
     QTemporaryDir dir;
     const ProgramFolderScope scope(dir.path() + "/");
     const QString file = GetMachinesIniFile(1, 1);
-    QDir().mkpath(QFileInfo(file).path());
-    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0666), 0);
+    ASSERT_TRUE(MakeNamedPipe(file));
     QString error;
-    auto stored = std::async(std::launch::async, [&error] { return StoreSoftwareListMachine(1, "nes", "nespal", &error); });
-    if (stored.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
-        ADD_FAILURE() << "the store waits on the pipe";
-        ::close(::open(QFile::encodeName(file).constData(), O_WRONLY));
-    }
-    EXPECT_FALSE(stored.get());
+    EXPECT_FALSE(CallBeside("the store", {file}, [&error] { return StoreSoftwareListMachine(1, "nes", "nespal", &error); }));
     EXPECT_TRUE(error.contains("named pipe")) << error.toStdString();
     EXPECT_FALSE(QFileInfo(file).isFile()) << "the pipe stays";
     if (geteuid() != 0)
