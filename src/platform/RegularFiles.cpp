@@ -64,8 +64,10 @@ int OpenRegularFileAt(int folder, const char *name, int flags, mode_t mode)
         ::close(fd);
         return -refused;
     }
+    // Of the status flags only these can be set again: the ones asked for, without the
+    // O_NONBLOCK the open added.
     if (!(flags & O_NONBLOCK))
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        ::fcntl(fd, F_SETFL, flags & (O_APPEND | O_ASYNC | O_DIRECT | O_NOATIME));
     return fd;
 }
 

@@ -69,6 +69,7 @@ TEST(RegularFiles, OnlyARegularFileIsOpenedAndNothingWaits)
         if (row.error == 0) {
             ASSERT_GE(fd, 0) << std::strerror(-fd);
             EXPECT_FALSE(::fcntl(fd, F_GETFL) & O_NONBLOCK) << "a file kept is used as any other";
+            EXPECT_EQ(::fcntl(fd, F_GETFL) & O_APPEND, row.flags & O_APPEND) << "as it was asked for";
             EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
             ::close(fd);
         } else {
