@@ -891,7 +891,8 @@ TEST(MainLifecycle, ClosingTheMainWindowEndsTheProgramWithADocumentOpen)
 // Qt's own configuration beside the executable (qt.conf, qt6.conf), which anyone may put into a
 // program folder others may write to, is not read: one built into the program names the installed
 // Qt's folders. Planted here pointing nowhere, it would leave the program without a platform
-// plugin, and the start would end before any window showed.
+// plugin, and the start would end before any window showed. Nor does Qt look for plugins in the
+// program folder (its plugin loader says where it looks when asked to).
 TEST(MainLifecycle, AQtConfigurationInTheProgramFolderIsNotRead)
 {
     QTemporaryDir dir;
@@ -906,6 +907,7 @@ TEST(MainLifecycle, AQtConfigurationInTheProgramFolderIsNotRead)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZV_REPORT_LIST_PAINTED"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
     QProcess program;
     program.setProcessEnvironment(env);
     program.setStandardOutputFile(QProcess::nullDevice());
@@ -925,6 +927,9 @@ TEST(MainLifecycle, AQtConfigurationInTheProgramFolderIsNotRead)
         },
         120000);
     ASSERT_TRUE(said.contains("list painted ")) << "the program did not start: " << said.constData();
+    EXPECT_TRUE(said.contains("checking directory path")) << "the plugin loader says where it looks";
+    EXPECT_FALSE(said.contains("checking directory path \"" + QFile::encodeName(QDir::cleanPath(root))))
+        << "Qt looks for plugins in the program folder";
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(30000));
 }
