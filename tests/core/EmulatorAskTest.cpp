@@ -158,7 +158,10 @@ TEST(EmulatorAsk, ASilentLauncherScriptIsAskedOnceAndEndedWhole)
         EXPECT_EQ(MameIniFolders(exe), defaults) << c.what;
         EXPECT_EQ(Lines(base + "/runs"), QByteArrayList{"-showconfig"}) << c.what << ": asked once";
 
-        // Mended, it is asked again.
+        // Mended, it is asked again, under limits no busy machine reaches: it answers at once, and the
+        // short ones above would take a late start of the shell for silence.
+        SetEmulatorAskTimeLimit(60000);
+        SetEmulatorLateAnswerLimit(600000);
         WriteLookedUpFile(exe, "#!/bin/sh\necho \"$*\" >> '" + base.toUtf8() + "/runs'\nprintf 'inipath   %s\\n' '" + base.toUtf8()
                                    + "/ini'\n",
                           true);
