@@ -1,6 +1,7 @@
 #include "appearance/ShellHelpers.h"
 
 #include "core/Globals.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/TextHelpers.h"
 #include "core/UserMessages.h"
 #include "appearance/TImageList.h"
@@ -224,7 +225,8 @@ void ReportNotOpened(const QString &target, const QString &reason)
     message.Add(QStringLiteral("    Could not open "));
     message.Add(QLatin1Char('"') + target + QLatin1Char('"'), 3);
     message.Add(QStringLiteral(": ") + reason);
-    if (!web && QFileInfo(target).isFile())
+    // A file refused under the link rule is no matter of the desktop's choice of application.
+    if (!web && QFileInfo(target).isFile() && RefusedLinkWriteReason(target).isEmpty())
         message.Add(QStringLiteral("\r\n\r\n    Choose an application for this kind of file in the desktop's settings (xdg-mime sets it too)."));
     else if (web)
         message.Add(QStringLiteral("\r\n\r\n    Choose a web browser in the desktop's settings (xdg-settings sets it too)."));

@@ -11,6 +11,7 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "core/MameOptionFile.h"
 #include "core/SharedTables.h"
 #include "catalogue/GamesListLoader.h"
@@ -365,7 +366,9 @@ void TMainMediaTools::PlayVideoPreview(bool dummy)
         file = ProgramFolder + QStringLiteral("resources/images/novideo.avi");
         if (!v.DummyVideoParameters.isEmpty())
             parameters = v.DummyVideoParameters;
-        if (!QFileInfo(file).isFile()) {
+        // One of the program's own files: what another user put there is not handed to the player
+        // (the refusal is noted for the user).
+        if (!QFileInfo(file).isFile() || !ReachableForReading(file)) {
             playingFlag_ = false;
             return;
         }

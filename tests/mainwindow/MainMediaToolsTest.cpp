@@ -6,6 +6,7 @@
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
 #include "core/MameOptionFile.h"
+#include "core/RefusedLinkWrites.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/MainFilters.h"
 #include "mainwindow/MainIcons.h"
@@ -27,6 +28,7 @@
 #include "common/MessageBoxAnswers.h"
 #include "common/QtPrinters.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QAction>
 #include <QApplication>
@@ -187,6 +189,37 @@ TEST_F(MediaWindow, AClipPlaysOnForAnotherGameUnlessTheDummyVideoStopsIt)
 
         form->StopVideoPreview(true);   // a game run
         EXPECT_FALSE(player->Playing());
+    }
+}
+
+// The dummy video is one of the program's own files: in a program folder others may write to, one
+// that another user put there (their file, or one in their folder) is not handed to the player, and
+// the user is told; the clip is stopped all the same.
+TEST_F(MediaWindow, AnotherUsersDummyVideoIsNotPlayed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files and folders";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 01777), 0);
+    const QString dummy = root + "resources/images/novideo.avi";
+    WriteFile(dummy, "dummy");
+    form->State.Display.VideoPreview.PlayDummyVideo = true;
+    QAction *play = form->ActionByName("PopupVideoPreviewPlay");
+    VideoPlayer *player = form->MediaTools->Player();
+    // Their file in a folder anyone may write to, or root's file in their folder.
+    ASSERT_EQ(::chmod(QFile::encodeName(root + "resources/images").constData(), 01777), 0);
+    for (const char *given : {"resources/images/novideo.avi", "resources"}) {
+        SCOPED_TRACE(given);
+        ASSERT_EQ(::lchown(QFile::encodeName(root + given).constData(), 65534, 65534), 0);
+        TakeUntoldRefusedLinkWrites();
+        Select(0);
+        play->trigger();
+        const qint64 clip = player->ProcessId();
+        ASSERT_GT(clip, 0);
+        Select(1);
+        EXPECT_FALSE(player->Playing()) << "their dummy video plays";
+        EXPECT_NE(::kill(pid_t(clip), 0), 0) << "the clip's player has ended";
+        EXPECT_FALSE(TakeUntoldRefusedLinkWrites().isEmpty()) << "the user is told";
+        ASSERT_EQ(::lchown(QFile::encodeName(root + given).constData(), 0, 0), 0);
     }
 }
 

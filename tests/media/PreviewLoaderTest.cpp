@@ -3,12 +3,18 @@
 #include "media/MediaFixtures.h"
 #include "media/preview/PreviewLoader.h"
 
+#include "core/RefusedLinkWrites.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSemaphore>
 
 #include <atomic>
+#include <functional>
 #include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A namespace of this file's own, so that its fixtures, which the tests derive from, are no
 // private types when the folder's tests are compiled together.
@@ -167,6 +173,54 @@ TEST_F(RunPreviewTaskFixture, NothingFoundDamagedPicturesAndTheMissingPictureCha
     r = RunPreviewTask(task, cache);
     EXPECT_FALSE(r.Placeholder);
     EXPECT_TRUE(r.Image.isNull()) << "without a missing picture the panel is empty";
+}
+
+// The missing-image picture is one of the program's own: in a program folder others may write to,
+// one that another user put there (their file, their link, or a file in their folder) is not shown,
+// and the user is told; root's own there is.
+TEST_F(RunPreviewTaskFixture, AnotherUsersMissingPictureInASharedFolderIsNotShown)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files, folders and links";
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 01777), 0);
+    QTemporaryDir theirs;
+    WriteFile(theirs.filePath("theirs.png"), MakePicture(48, 48, Qt::red));
+    const auto giveAway = [](const QString &path) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0) << path.toStdString();
+    };
+    task.Query.Game.SetName = "nothing";
+    EXPECT_TRUE(RunPreviewTask(task, cache).Placeholder) << "root's own";
+    const struct {
+        const char *what;
+        QString picture;
+        std::function<void()> plant;
+    } rows[] = {
+        {"another user's file", root + "zorvane.png",
+         [&] {
+             WriteFile(root + "zorvane.png", MakePicture(48, 48, Qt::red));
+             giveAway(root + "zorvane.png");
+         }},
+        {"another user's link to their picture", root + "linked.png",
+         [&] {
+             ASSERT_TRUE(QFile::link(theirs.filePath("theirs.png"), root + "linked.png"));
+             giveAway(root + "linked.png");
+         }},
+        {"a picture in another user's folder", root + "resources/images/img_missing/snap.png",
+         [&] {
+             WriteFile(root + "resources/images/img_missing/snap.png", MakePicture(48, 48, Qt::red));
+             giveAway(root + "resources");
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        row.plant();
+        TakeUntoldRefusedLinkWrites();
+        task.PlaceholderFile = row.picture;
+        const PreviewResult r = RunPreviewTask(task, cache);
+        EXPECT_FALSE(r.Placeholder);
+        EXPECT_TRUE(r.Image.isNull()) << "their picture shows";
+        EXPECT_FALSE(TakeUntoldRefusedLinkWrites().isEmpty()) << "the user is told";
+    }
 }
 
 TEST(PictureFit, SizesAndPlacesPerStretchOption)

@@ -1,15 +1,24 @@
 #include "ui/common/TextDocumentWindow.h"
 
 #include "appearance/ShellHelpers.h"
+#include "core/RefusedLinkWrites.h"
 #include "common/RecordedMessages.h"
+#include "common/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +95,75 @@ TEST(OpeningDocuments, ProgramDocumentShowsInItsOwnWindowWhenNoViewerOpensIt)
         EXPECT_TRUE(RecordedMessages::Text(messages.messages[0]).contains("zv-faq.txt\": the file was not found."));
         EXPECT_TRUE(DocumentWindows().isEmpty());
     }
+}
+
+// A document of the program's that another user put in a program folder others may write to (their
+// file, their link, or a file in their folder) is neither shown nor handed to the desktop's viewer,
+// which would read it as this user: a box says which file and why. Root's own document there opens.
+TEST(OpeningDocuments, AnotherUsersDocumentInASharedProgramFolderIsNotOpened)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files, folders and links";
+    QTemporaryDir tmp, theirs;
+    const QString program = tmp.path() + "/program";
+    QDir().mkpath(program);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 01777), 0);
+    WriteFile(theirs.filePath("theirs.txt"), "Their text\r\n");
+    const QString record = tmp.path() + "/opened.txt";
+    OpenerScope opener("echo \"$1\" >> '" + record.toLocal8Bit() + "'\nexit 0\n");
+    const auto giveAway = [](const QString &path) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 65534, 65534), 0) << path.toStdString();
+    };
+    const struct {
+        const char *what;
+        QString document;
+        std::function<void()> plant;
+    } rows[] = {
+        {"another user's file", program + "/zv-faq.txt",
+         [&] {
+             WriteFile(program + "/zv-faq.txt", "Their text\r\n");
+             giveAway(program + "/zv-faq.txt");
+         }},
+        {"another user's link to their file", program + "/zv-readme.txt",
+         [&] {
+             ASSERT_TRUE(QFile::link(theirs.filePath("theirs.txt"), program + "/zv-readme.txt"));
+             giveAway(program + "/zv-readme.txt");
+         }},
+        {"a file in another user's folder", program + "/docs/zv-quick-setup-quide.txt",
+         [&] {
+             WriteFile(program + "/docs/zv-quick-setup-quide.txt", "Their text\r\n");
+             giveAway(program + "/docs");
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        row.plant();
+        TakeUntoldRefusedLinkWrites();
+        RecordedMessages messages;
+        OpenProgramDocument(nullptr, row.document);
+        EXPECT_FALSE(QFile::exists(record)) << "handed to the viewer: " << ReadFile(record).constData();
+        EXPECT_TRUE(DocumentWindows().isEmpty()) << "shown in the program's own window";
+        ASSERT_EQ(messages.messages.size(), 1);
+        const QString text = RecordedMessages::Text(messages.messages[0]);
+        EXPECT_TRUE(text.contains(row.document)) << text.toStdString();
+        EXPECT_TRUE(text.contains("another user")) << text.toStdString();
+        EXPECT_FALSE(text.contains("Choose an application")) << "no desktop setting opens it";
+        EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "the box told it";
+        CloseDocumentWindows();
+    }
+
+    // Root's own document there goes to the viewer; by the time it has, any refused one would have too.
+    WriteFile(program + "/zv-history.txt", "Root's own\r\n");
+    RecordedMessages messages;
+    OpenProgramDocument(nullptr, program + "/zv-history.txt");
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(record) && waited.elapsed() < 30000) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(ReadFile(record), (program + "/zv-history.txt\n").toUtf8()) << "only root's own was handed over";
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 // Every other document or address that does not open is reported with the reason.

@@ -2,6 +2,7 @@
 
 #include "media/preview/PictureDecode.h"
 #include "media/preview/Thumbnails.h"
+#include "core/LinkRuleOperations.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -100,7 +101,9 @@ void SetPlaceholder(PreviewResult &result, const PreviewTask &task, PictureCache
 {
     if (task.PlaceholderFile.isEmpty())
         return;
-    const auto picture = ReadPicture(task.PlaceholderFile, FileStampOf(task.PlaceholderFile), cache, [&] { return ReadPictureBytes(task.PlaceholderFile); });
+    // The missing-image picture is one of the program's own: read under the link rule.
+    const auto picture = ReadPicture(task.PlaceholderFile, FileStampOf(task.PlaceholderFile), cache,
+                                     [&] { return ReadOwnFile(task.PlaceholderFile).Data; });
     if (picture && !picture->Image.isNull()) {
         result.Image = picture->Image;
         result.Placeholder = true;

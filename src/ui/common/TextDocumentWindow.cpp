@@ -2,6 +2,7 @@
 
 #include "appearance/ShellHelpers.h"
 #include "core/LinkRuleOperations.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/TextCodec.h"
 #include "platform/PlatformServices.h"
 
@@ -42,6 +43,17 @@ void OpenProgramDocument(QWidget *parent, const QString &file)
 {
     if (!QFileInfo(file).isFile()) {
         ReportNotOpened(file, QStringLiteral("the file was not found."));
+        return;
+    }
+    // A document the program holds is one of its own files: what another user put in its place, or
+    // in a folder on its way, is neither opened here nor handed to a viewer (which would read it
+    // as this user). The box says why, and the refusal counts as told.
+    if (!ReachableForReading(file)) {
+        QString reason = RefusedLinkWriteReason(file);
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toLower();
+        ReportNotOpened(file, reason);
+        RefusedLinkWriteTold(file);
         return;
     }
     const QPointer<QWidget> owner(parent);
