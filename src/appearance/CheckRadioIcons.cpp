@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/LinkRuleOperations.h"
 #include "appearance/TImageList.h"
+#include "catalogue/OwnFileReads.h"
 
 #include <QDir>
 #include <QImage>
@@ -31,7 +32,8 @@ CheckIconProfileList CheckIconsProfile(const QString &iconsFolder, const QString
 {
     CheckIconProfileList list;
     list.items << WindowsThemeIconSet();
-    QStringList folders = QDir(iconsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // The sets are the program's own folders: one another user put beside them is no set.
+    QStringList folders = OwnFolderEntries(iconsFolder, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     folders.removeDuplicates();
     for (const QString &name : folders)
         if (name.compare(WindowsThemeIconSet(), Qt::CaseInsensitive) != 0)

@@ -1,10 +1,15 @@
 #include "core/Globals.h"
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/TImageList.h"
+#include "core/RefusedLinkWrites.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QImage Solid(int size, int slot)
@@ -45,6 +50,27 @@ TEST(CheckRadioIcons, SetListAndSelection)
     EXPECT_TRUE(CheckIconSetFolder("../etc").isEmpty());
     EXPECT_TRUE(CheckIconSetFolder("Windows Theme").isEmpty());
     EXPECT_TRUE(CheckIconSetFolder("Blue").endsWith("resources/checkbox_radiobutton/Blue/"));
+}
+
+// The sets are folders of the program's own: in a folder others may write to, one another user made
+// there, or their link to a folder, is no set to offer (root's own set there still is).
+TEST(CheckRadioIcons, AnotherUsersFolderIsNoSet)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's folders and links";
+    QTemporaryDir dir, elsewhere;
+    const QString sets = dir.path() + "/checkbox_radiobutton";
+    ASSERT_TRUE(QDir().mkpath(sets + "/Blue"));
+    ASSERT_EQ(::chmod(QFile::encodeName(sets).constData(), 01777), 0);
+    ASSERT_TRUE(QDir().mkpath(sets + "/Theirs"));
+    ASSERT_EQ(::lchown(QFile::encodeName(sets + "/Theirs").constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::link(elsewhere.path(), sets + "/Their Link"));
+    ASSERT_EQ(::lchown(QFile::encodeName(sets + "/Their Link").constData(), 65534, 65534), 0);
+    TakeUntoldRefusedLinkWrites();
+    const CheckIconProfileList list = CheckIconsProfile(sets, "Theirs");
+    EXPECT_EQ(list.items, (QStringList{"Windows Theme", "Blue"}));
+    EXPECT_EQ(list.selected, 0) << "the wanted set counts as gone";
+    EXPECT_FALSE(TakeUntoldRefusedLinkWrites().isEmpty()) << "the user is told what was left out";
 }
 
 TEST(CheckRadioIcons, MissingFilesKeepEveryOtherIconInItsSlot)

@@ -5,6 +5,7 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/LinkRuleOperations.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/LargeScreenLayouts.h"
@@ -12,6 +13,7 @@
 #include "appearance/ThemeHelpers.h"
 #include "appearance/ThemeState.h"
 #include "catalogue/GamesListItems.h"
+#include "catalogue/OwnFileReads.h"
 #include "media/icons/ProgramIcons.h"
 
 #include <QCheckBox>
@@ -155,7 +157,7 @@ TFormArcadeScanGamesResults::TFormArcadeScanGamesResults(const GamesListData &ga
             LoadScanResultsForSystem(g, registry, system, list, focusedItem, mode == ScanResultsSelectedGame);
         const QString missPath = GamesListFolder(list.isEmpty() ? 0 : 1, system)
                                  + GetEmulatorListFileName(system, ListKindMissing, list);
-        if (QFileInfo(missPath).isFile() && SystemButtons[size_t(system)])
+        if (QFileInfo(missPath).isFile() && ReachableForReading(missPath) && SystemButtons[size_t(system)])
             SystemButtons[size_t(system)]->setEnabled(true);
         for (ScanResultGroup &group : more)
             groups_.push_back(std::move(group));
@@ -167,9 +169,8 @@ TFormArcadeScanGamesResults::TFormArcadeScanGamesResults(const GamesListData &ga
         for (int s = 1; s < ArcadeSystemCount; ++s)
             if (s != ArcadeSystemDaphne)
                 add(s, QString());
-        const QDir lists(GamesListFolder(1, ArcadeSystemMame));
-        for (const QFileInfo &f : lists.entryInfoList({QStringLiteral("*.miss")}, QDir::Files))
-            add(ArcadeSystemMame, f.completeBaseName());
+        for (const QString &name : OwnFolderEntries(GamesListFolder(1, ArcadeSystemMame), {QStringLiteral("*.miss")}, QDir::Files))
+            add(ArcadeSystemMame, QFileInfo(name).completeBaseName());
     }
     SortScanResultGroups(groups_);
     Fill();
