@@ -1,3 +1,5 @@
+#include "common/NamedPipes.h"
+#include "common/TestFiles.h"
 #include "core/Globals.h"
 #include "ui/nightmode/NightModePreviews.h"
 #include "appearance/SelectionBarDelegate.h"
@@ -11,6 +13,7 @@
 #include "ui/imagepanels/uImagePanels.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -263,4 +266,59 @@ TEST(NightModePreviews, OpenPreviewScrollsWithItsGroup)
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QApplication::processEvents();
     EXPECT_EQ(offset(), before) << "the preview moved apart from its group";
+}
+
+// The editor's samples show the user's games list background and the program's sample snap: a
+// named pipe in either place shows no picture (the drawn snap in the sample's place) at once,
+// never holding the window; real pictures still show.
+TEST(NightModePreviews, PicturesThatArePipesAreNotWaitedOn)
+{
+    QTemporaryDir tmp;
+    const ProgramFolderScope program(tmp.path() + QStringLiteral("/"));
+    const QString snap = ProgramFolder + QStringLiteral("resources/images/thumbnail_preview-hor.png");
+    const QString background = tmp.path() + QStringLiteral("/mine/background.png");
+    const auto png = [](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    const struct {
+        const char *what;
+        bool pipes;
+        QSize snapShown;        // the sample snap's size
+        bool backgroundShown;   // the list's background a picture
+    } cases[] = {
+        {"pictures", false, QSize(300, 200), true},
+        {"named pipes", true, QSize(320, 240), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(snap);
+        QFile::remove(background);
+        if (c.pipes) {
+            ASSERT_TRUE(MakeNamedPipe(snap));
+            ASSERT_TRUE(MakeNamedPipe(background));
+        } else {
+            WriteFile(snap, png(QSize(300, 200)));
+            WriteFile(background, png(QSize(16, 16)));
+        }
+        ThemeSettings theme;
+        theme.night.NightModeGamesBackgroundImageEnable = true;
+        theme.night.NightModeGamesTileBackground = true;
+        theme.night.NightModeGamesBackgroundImage = background;
+        int useActive = 0;
+        QDir().mkpath(tmp.path() + QStringLiteral("/nightmode"));
+        std::unique_ptr<TFormNightMode> form;
+        ASSERT_NO_FATAL_FAILURE(CallOnThisThread("the Night Mode editor", {snap, background}, [&] {
+            form = std::make_unique<TFormNightMode>(theme, useActive, tmp.path() + QStringLiteral("/nightmode/"), false);
+            form->NightModeGamesListView->ApplyColors();
+        }));
+        EXPECT_EQ(form->HintBoxSample->PictureSize(), c.snapShown);
+        const QBrush base = form->NightModeGamesListView->palette().brush(QPalette::Active, QPalette::Base);
+        EXPECT_EQ(!base.texture().isNull(), c.backgroundShown);
+    }
 }

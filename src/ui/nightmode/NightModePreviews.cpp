@@ -11,11 +11,11 @@
 #include "appearance/ThemeHelpers.h"
 #include "appearance/ThemeSettings.h"
 #include "appearance/ThemeState.h"
+#include "ui/common/PictureFiles.h"
 #include "ui/gameslist/ListViewHelpers.h"
 #include "ui/imagepanels/uImagePanels.h"
 
 #include <QEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -198,8 +198,9 @@ void TNightModeGamesListView::ApplyColors()
     const QColor background = Colour(n.NightModeGamesBackgroundColor);
     QBrush base(background);
     if (n.NightModeGamesBackgroundImageEnable) {
-        const QString file = ResolveThemePicturePath(n.NightModeGamesBackgroundImage);
-        const QPixmap picture(file);
+        // The user's picture, read as the program reads every file: a named pipe or a device in
+        // its place shows no picture instead of holding the window.
+        const QPixmap picture = QPixmap::fromImage(ReadPictureFile(ResolveThemePicturePath(n.NightModeGamesBackgroundImage)));
         if (!picture.isNull())
             base = n.NightModeGamesTileBackground ? QBrush(background, picture)
                                                   : QBrush(picture.scaled(viewport()->size(), Qt::IgnoreAspectRatio,
@@ -316,7 +317,7 @@ void TNightModeHintBoxSample::ViewSnap(int snap)
 {
     const QString name = snap == 2 ? QStringLiteral("thumbnail_preview-vert.png") : QStringLiteral("thumbnail_preview-hor.png");
     const QString file = ProgramFolder + QStringLiteral("resources/images/") + name;
-    QImage picture(file);
+    QImage picture = ReadOwnPicture(file);
     if (picture.isNull()) {
         // A drawn picture of the snap's shape: sky, ground and a sun.
         picture = QImage(snap == 2 ? QSize(240, 320) : QSize(320, 240), QImage::Format_RGB32);
