@@ -1,5 +1,7 @@
 #include "appearance/TColorBoxEx.h"
 
+#include "platform/PlatformServices.h"
+
 #include <QColorDialog>
 #include <QFontMetrics>
 #include <QPainter>
@@ -43,6 +45,7 @@ constexpr std::array<NamedColor, 12> kSystem = {{
 TColorBoxEx::TColorBoxEx(QWidget *parent) : TComboBoxExBase(parent, 0, 0)
 {
     CustomColorChooser = [this](WinColor current) -> std::optional<WinColor> {
+        KeepQtSettingsOffNonRegularFiles();
         const QColor c = QColorDialog::getColor(ResolveColor(current, palette()), this);
         if (!c.isValid())
             return std::nullopt;

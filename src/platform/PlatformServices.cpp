@@ -15,6 +15,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -696,6 +697,30 @@ void RestoreStartEnvironment(QProcessEnvironment &environment)
         else
             environment.remove(name);
     }
+}
+
+void KeepQtSettingsOffNonRegularFiles()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty())
+        return;
+    bool usable = true;
+    for (const char *name : {"/QtProject.conf", "/QtProject.conf.lock"}) {
+        struct stat st{};
+        // Followed: a link to a device holds a reader as the device itself would.
+        if (::stat(QFile::encodeName(folder + QLatin1String(name)).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            usable = false;
+    }
+    QString kept = folder;
+    if (!usable) {
+        const QByteArray base = privateFilesFolder.isEmpty() ? MakePrivateFilesFolder() : privateFilesFolder;
+        kept = QFile::decodeName(base) + QStringLiteral("/qt-settings");
+        ::mkdir(QFile::encodeName(kept).constData(), 0700);
+    }
+    // Named every time: Qt fixes its own path at its first settings, and the folder checked is then
+    // the one it reads.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, kept);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, kept);
 }
 
 bool IsInSystemTree(const QString &real)

@@ -82,6 +82,12 @@ struct PrivateFolderForTests {
 };
 PrivateFolderForTests StartPrivateFolderForTests(const QByteArray &base);
 void EndPrivateFolderForTests(const PrivateFolderForTests &folder);
+// Qt's file and colour choosers keep their state in the user's QtProject.conf, which Qt opens by
+// path and waits on: a named pipe, socket or device there (or at its lock file) would hold the
+// window for good. Call before such a chooser opens: with one of those there, Qt's settings go to
+// the program's private folder for as long as it stays (the chooser then starts without its
+// history); otherwise they stay in the user's configuration folder.
+void KeepQtSettingsOffNonRegularFiles();
 // Puts back in a child's environment the values KeepQtFilesInUsersFolders replaced.
 void RestoreStartEnvironment(QProcessEnvironment &environment);
 // Whether a real path (no link in it) lies in one of the system's own trees, whose files are never

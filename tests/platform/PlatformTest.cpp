@@ -4,6 +4,7 @@
 #include "platform/SingleInstanceLock.h"
 #include "platform/TerminationSignals.h"
 #include "common/ChildProcessChecks.h"
+#include "common/NamedPipes.h"
 #include "common/RefusedSystemCalls.h"
 #include "common/QtPrinters.h"
 #include "common/SystemTreeFolders.h"
@@ -43,6 +44,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -693,6 +695,82 @@ TEST(PlatformServices, QtFilesStayInTheUsersFolders)
         }
         QDir(base + "/home").removeRecursively();
         QDir().mkpath(base + "/home");
+    }
+}
+
+// The stand-in for the test below: where Qt keeps its settings once a chooser is about to open, and
+// whether a save there came back, in a fresh process (Qt fixes its own path at its first settings).
+TEST(PlatformServices, HelperSavesQtSettings)
+{
+    if (!qEnvironmentVariableIsSet("ZV_HELPER_QT_SETTINGS"))
+        GTEST_SKIP() << "started only by QtSettingsWaitOnNoPipeOrDevice";
+    const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    KeepQtSettingsOffNonRegularFiles();
+    const QString where = CallBeside("Qt's settings", {folder + "/QtProject.conf", folder + "/QtProject.conf.lock"}, [] {
+        QSettings state(QSettings::UserScope, QStringLiteral("QtProject"));
+        const QString before = state.value(QStringLiteral("FileDialog/lastVisited")).toString();
+        state.setValue(QStringLiteral("FileDialog/shortcuts"), QStringLiteral("file:///"));
+        state.sync();
+        return state.fileName() + QLatin1Char('|') + before;
+    });
+    std::printf("[settings %s]\n", qPrintable(where));
+}
+
+// Qt's choosers open their settings file by path and wait on what is there: a named pipe, socket or
+// device at it or at its lock file sends Qt's settings to the private folder; the user's own file
+// keeps them.
+TEST(PlatformServices, QtSettingsWaitOnNoPipeOrDevice)
+{
+    QTemporaryDir dir;
+    const QString config = QFileInfo(dir.path()).canonicalFilePath() + "/config";
+    const QString file = config + "/QtProject.conf";
+    const struct {
+        const char *what;
+        std::function<bool()> plant;
+        bool kept;
+    } rows[] = {
+        {"the user's own file", [&] {
+             WriteFile(file, "[FileDialog]\nlastVisited=file:///srv\n");
+             return QFileInfo(file).isFile();
+         }, true},
+        {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }, false},
+        {"a named pipe at its lock file", [&] { return ::mkfifo(QFile::encodeName(file + ".lock").constData(), 0600) == 0; }, false},
+        // A device of the test's own (the zero device's numbers), never the system's: a save that
+        // followed the link would put a file in its place.
+        {"a link to a device",
+         [&] {
+             return ::mknod(QFile::encodeName(dir.path() + "/zero").constData(), S_IFCHR | 0666, makedev(1, 5)) == 0
+                 && QFile::link(dir.path() + "/zero", file);
+         },
+         false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        if (QByteArrayView(r.what) == "a link to a device" && geteuid() != 0)
+            continue;   // only root makes a device
+        QDir(config).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(config));
+        ASSERT_TRUE(r.plant());
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_HELPER_QT_SETTINGS", "1");
+        env.insert("XDG_CONFIG_HOME", config);
+        helper.setProcessEnvironment(env);
+        helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlatformServices.HelperSavesQtSettings"});
+        ASSERT_TRUE(helper.waitForFinished(180000));
+        const QString said = QString::fromLocal8Bit(helper.readAllStandardOutput());
+        EXPECT_EQ(helper.exitCode(), 0) << said.toStdString();
+        const qsizetype at = said.indexOf("[settings ");
+        ASSERT_GE(at, 0) << said.toStdString();
+        const QStringList settings = said.mid(at + 10).section(']', 0, 0).split('|');
+        if (r.kept) {
+            EXPECT_EQ(settings.value(0), file);
+            EXPECT_EQ(settings.value(1), "file:///srv") << "the chooser's history is read";
+        } else {
+            EXPECT_TRUE(settings.value(0).startsWith("/tmp/zorvane-")) << settings.value(0).toStdString();
+            EXPECT_FALSE(QFileInfo(settings.value(0)).exists()) << "the private folder goes with the program";
+            EXPECT_FALSE(QFileInfo(file).isFile()) << "what was there stays";
+        }
     }
 }
 

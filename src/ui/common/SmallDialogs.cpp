@@ -6,6 +6,7 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/SafeName.h"
+#include "platform/PlatformServices.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/LargeScreenLayouts.h"
 #include "appearance/LayoutHelpers.h"
@@ -386,6 +387,7 @@ QString RunFileDialog(const QString &filter, const QString &extension, bool open
                       QWidget *parent = nullptr)
 {
     ChooserBusySign busy;
+    KeepQtSettingsOffNonRegularFiles();
     QFileDialog dialog(parent, title, ChooserStartFolder(folder));
     busy.EndWhenPainted(&dialog);
     const QStringList filters = ToQtFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);

@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/MainSettings.h"
 #include "core/TextHelpers.h"
+#include "platform/PlatformServices.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/StayOnTopYield.h"
 #include "appearance/ThemeState.h"
@@ -120,6 +121,7 @@ TSplashColorBox::TSplashColorBox(const QString &hint, QWidget *parent) : QPushBu
     setToolTip(hint);
     setFixedSize(44, 22);
     connect(this, &QPushButton::clicked, this, [this] {
+        KeepQtSettingsOffNonRegularFiles();
         const QColor chosen = QColorDialog::getColor(Qc(color_), this, toolTip());
         if (chosen.isValid())
             SetSelected(QColorToThemeColor(chosen), true);
