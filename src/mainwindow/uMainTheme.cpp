@@ -26,6 +26,7 @@
 #include "ui/gameslist/GamesListModel.h"
 #include "ui/nightmode/uNightMode.h"
 #include "ui/gameslist/ListViewHelpers.h"
+#include "ui/common/PictureFiles.h"
 #include "appearance/OwnerDrawnMenus.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainDocuments.h"
@@ -127,7 +128,7 @@ void ApplyGamesListViewTheme(QAbstractItemView *view, const MainWindowColors &co
     const QColor background = ThemeColorToQColor(colors.listBackgroundColor);
     QBrush base(background);
     if (colors.listBackgroundImageEnabled && colors.listTileBackground && QFileInfo(colors.listBackgroundImage).isFile()) {
-        const QPixmap picture(colors.listBackgroundImage);
+        const QPixmap picture = QPixmap::fromImage(ReadPictureFile(colors.listBackgroundImage));
         if (!picture.isNull())
             base = QBrush(background, picture);
     }

@@ -392,10 +392,13 @@ TEST(Startup, WithoutAHomeNothingGoesUnderTheSystemsTrees)
         {"HOME relative, the working folder /etc", tag, "/etc", etcHome.Path()},
         {"HOME a folder of root's under /var", varLibHome.Path(), "/", varLibHome.Path()},
     };
-    // The folders that tests running beside this one make there are theirs, not the program's.
+    // The folders that tests running beside this one make there are theirs, not the program's: their
+    // own "zv-test-" folders, and /var/home, made to hold one of them and removed with it.
     const auto listing = [&tag](const QString &folder) {
         QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        names.removeIf([&tag](const QString &name) { return name.startsWith("zv-test-") && name != tag; });
+        names.removeIf([&tag, &folder](const QString &name) {
+            return (name.startsWith("zv-test-") && name != tag) || (folder == "/var" && name == "home");
+        });
         return names;
     };
     const QStringList trees{"/", "/etc", "/var", "/var/lib", "/opt", "/srv", "/usr"};

@@ -2,6 +2,7 @@
 #include "appearance/ListItemPaint.h"
 
 #include "core/Globals.h"
+#include "ui/common/PictureFiles.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/fonts/FontDialogs.h"
@@ -379,7 +380,7 @@ void TFormGamesListFontSettings::UpdateBackground()
     pal.setColor(QPalette::Base, ThemeColorToQColor(color));
     const QString file = ResolveThemePicturePath(GamesBackgroundImage->text());
     if (ShowImageAsBackground->Checked() && QFileInfo(file).isFile()) {
-        const QPixmap picture(file, "PNG");
+        const QPixmap picture = QPixmap::fromImage(ReadPictureFile(file));
         if (!picture.isNull()) {
             if (Tile->Checked())
                 pal.setBrush(QPalette::Base, QBrush(picture));
