@@ -2,6 +2,7 @@
 #include "appearance/ShellHelpers.h"
 #include "platform/PeIcons.h"
 #include "common/TestFiles.h"
+#include "common/TestIcons.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -119,17 +120,6 @@ QByteArray BuildPe(const QList<std::tuple<quint32, quint32, QByteArray>> &resour
     return file;
 }
 
-QByteArray Png(int size, QColor color)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A 32-bit bitmap icon as it is stored in the resources: the header with the doubled height, the
 // pixels bottom-up, then the AND mask.
 QByteArray BitmapIcon(int size, QRgb pixel)
@@ -178,7 +168,7 @@ TEST(ShellHelpers, ExecutableIconsNearestSizeBothFormats)
     QTemporaryDir dir;
     const QString exe = dir.path() + QStringLiteral("/emu.exe");
     const QByteArray small = BitmapIcon(16, 0xFF0000FF);   // blue
-    const QByteArray large = Png(48, Qt::red);
+    const QByteArray large = PngBytes(QSize(48, 48), Qt::red);
     WriteFile(exe, BuildPe({{3, 1, small}, {3, 2, large}, {14, 101, Group({{16, 1}, {48, 2}}, {small, large})}}));
 
     const QImage near16 = ReadPeIcon(exe, 20);
@@ -205,7 +195,7 @@ TEST(ShellHelpers, ExecutableIconIntoImageList)
 {
     QTemporaryDir dir;
     const QString exe = dir.path() + QStringLiteral("/emu.exe");
-    const QByteArray icon = Png(32, Qt::green);
+    const QByteArray icon = PngBytes(QSize(32, 32), Qt::green);
     WriteFile(exe, BuildPe({{3, 7, icon}, {14, 1, Group({{32, 7}}, {icon})}}));
     TImageList list(QSize(24, 24));
     list.Add(QPixmap(24, 24));

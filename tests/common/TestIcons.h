@@ -7,10 +7,23 @@
 #include "core/FileLookup.h"
 #include "media/icons/IcoFile.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+
+// A PNG file's bytes: a picture of one colour.
+inline QByteArray PngBytes(QSize size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 inline void WriteTestIcon(const QString &path, const QColor &colour, int side = 48)
 {

@@ -13,6 +13,7 @@
 
 #include "common/StatusWindowWatch.h"
 #include "common/TestFiles.h"
+#include "common/TestIcons.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -28,16 +29,7 @@
 
 namespace {
 
-QByteArray Png()
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray Png() { return PngBytes(QSize(4, 4), Qt::green); }
 
 // Answers every message box with the given button and keeps its text.
 class Answers {

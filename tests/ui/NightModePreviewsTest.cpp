@@ -1,5 +1,6 @@
 #include "common/NamedPipes.h"
 #include "common/TestFiles.h"
+#include "common/TestIcons.h"
 #include "core/Globals.h"
 #include "ui/nightmode/NightModePreviews.h"
 #include "appearance/SelectionBarDelegate.h"
@@ -277,15 +278,7 @@ TEST(NightModePreviews, PicturesThatArePipesAreNotWaitedOn)
     const ProgramFolderScope program(tmp.path() + QStringLiteral("/"));
     const QString snap = ProgramFolder + QStringLiteral("resources/images/thumbnail_preview-hor.png");
     const QString background = tmp.path() + QStringLiteral("/mine/background.png");
-    const auto png = [](QSize size) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    };
+    const auto png = [](QSize size) { return PngBytes(size, Qt::darkCyan); };
     const struct {
         const char *what;
         bool pipes;
