@@ -306,21 +306,32 @@ static void CheckTheStatusWindowIsGoneBeforeTheRowsFill()
 {
     images_manager_window_test::LargeFolderManager m(3000);
     StatusWindowWatch watch;
+    // Until the window manager has framed the window (one that has a frame) and it has kept its
+    // place for a few rounds (a busy machine's window manager places it late), and then painted: a
+    // minute at most.
+    const auto settle = [](QWidget *window, bool framed) {
+        QElapsedTimer waited;
+        waited.start();
+        QRect last;
+        int still = 0;
+        while (still < 5 && waited.elapsed() < 60000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QTest::qWait(20);
+            const bool placed = window->windowHandle() && window->windowHandle()->isExposed()
+                && (!framed || window->frameGeometry() != window->geometry());
+            still = placed && window->frameGeometry() == last ? still + 1 : 0;
+            last = window->frameGeometry();
+        }
+        QTest::qWait(500);
+    };
     m.manager->show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(m.manager->windowHandle() && m.manager->windowHandle()->isExposed()) && waited.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(500);   // framed and painted
+    settle(m.manager.get(), true);
 
     QScreen *screen = m.manager->screen();
     // The scan's status window, shown over the manager as the scan shows it, and let be painted on
     // the screen first: the scan takes it over, and closes it at its end.
     ShowStatusWithTimer(m.manager.get());
-    waited.restart();
-    while (!(watch.Status.windowHandle() && watch.Status.windowHandle()->isExposed()) && waited.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(500);
+    settle(&watch.Status, false);
     const QRect place = watch.Status.frameGeometry();
     const QImage statusPicture = screen->grabWindow(0, place.x(), place.y(), place.width(), place.height()).toImage();
     // The manager as it draws itself where the status window stands over it, and the screen there,
