@@ -146,9 +146,11 @@ void CloseBusyBox()
         return;
     TFormApplyFilterMsgBox *box = FormApplyFilterMsgBox();
     box->hide();
-    // The next wait, from the main window, stands above nothing.
-    if (QWindow *window = box->windowHandle())
-        window->setTransientParent(nullptr);
+    // The next wait shows a new window: a window manager that withdraws the old one late (a busy
+    // machine's) would clear the stay-on-top state of a window shown again at once, and the next
+    // wait, from the main window, stands above nothing.
+    if (box->windowHandle())
+        box->DropNativeWindow();
 }
 
 void ApplyThemeToBusyBox(const ThemeSettings &settings)

@@ -15,6 +15,8 @@ class TFormApplyFilterMsgBox : public QWidget {
     Q_OBJECT
 public:
     explicit TFormApplyFilterMsgBox(QWidget *parent = nullptr);
+    // Gives up the hidden box's native window, so that its next showing makes a new one.
+    void DropNativeWindow() { destroy(); }
 
     TPanelEx *PanelBackground = nullptr;
     QLabel *MsgIcon = nullptr;

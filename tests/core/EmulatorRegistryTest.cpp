@@ -116,11 +116,12 @@ TEST(EmulatorsIni, LoadCheckAndSaveVersions)
     const QString alter = dir.path() + "/mame0180";
     WriteLookedUpFile(exe, "x", true);
     WriteLookedUpFile(alter, "x", true);
+    // Each file's own date: the two were written apart, maybe across a tick of the two-second dates.
     const qint32 date = FileDosDateTime(exe);
     const QString ini = dir.path() + "/emulators.ini";
     WriteLookedUpFile(ini, "[MAME]\r\nemu_FileName=" + exe.toUtf8() + "\r\nemu_VersionInfo=MAME v0.250\r\nemu_Build=0.250\r\n"
                   "emu_AlterMAMEFile=" + alter.toUtf8() + "\r\nemu_AlterMAMEVersion=MAME v0.180\r\nemu_AlterMAMEBuild=0.180"
-                  "\r\nemu_AlterMAMEDateTime=" + QByteArray::number(date)
+                  "\r\nemu_AlterMAMEDateTime=" + QByteArray::number(FileDosDateTime(alter))
                   + "\r\nemu_ListXML=old\r\n[Daphne]\r\nemu_FileName=/nowhere/daphne\r\nemu_DateTime=77\r\n");
 
     ArcadeEmulatorRegistry reg;
