@@ -35,7 +35,6 @@
 #include <QSignalBlocker>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -127,7 +126,7 @@ void ApplyGamesListViewTheme(QAbstractItemView *view, const MainWindowColors &co
     QPalette pal = view->palette();
     const QColor background = ThemeColorToQColor(colors.listBackgroundColor);
     QBrush base(background);
-    if (colors.listBackgroundImageEnabled && colors.listTileBackground && QFileInfo(colors.listBackgroundImage).isFile()) {
+    if (colors.listBackgroundImageEnabled && colors.listTileBackground) {
         const QPixmap picture = QPixmap::fromImage(ReadPictureFile(colors.listBackgroundImage));
         if (!picture.isNull())
             base = QBrush(background, picture);

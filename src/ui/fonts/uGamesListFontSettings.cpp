@@ -19,7 +19,6 @@
 #include "platform/PlatformServices.h"
 #include "ui/common/ColorCopyPastePopup.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -379,7 +378,7 @@ void TFormGamesListFontSettings::UpdateBackground()
     const quint32 color = GamesBackgroundColor->Selected();
     pal.setColor(QPalette::Base, ThemeColorToQColor(color));
     const QString file = ResolveThemePicturePath(GamesBackgroundImage->text());
-    if (ShowImageAsBackground->Checked() && QFileInfo(file).isFile()) {
+    if (ShowImageAsBackground->Checked()) {
         const QPixmap picture = QPixmap::fromImage(ReadPictureFile(file));
         if (!picture.isNull()) {
             if (Tile->Checked())
