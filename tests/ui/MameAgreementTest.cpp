@@ -38,11 +38,15 @@ QByteArray RunMame(const QStringList &args, const QString &workFolder)
     return p.readAllStandardOutput() + p.readAllStandardError();
 }
 
-bool MakeFolder(const QString &xml, const QString &out, const QStringList &args)
+// Success, or why the tool made no folder (what it said), so that a failure can be told apart.
+testing::AssertionResult MakeFolder(const QString &xml, const QString &out, const QStringList &args)
 {
     QProcess p;
     p.start(kTool, QStringList{"--listxml", xml, "--out", out} + args);
-    return p.waitForFinished(120000) && p.exitCode() == 0;
+    if (p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the tool: " << p.errorString().toStdString() << ", exit " << p.exitCode() << ": "
+                                       << p.readAllStandardError().toStdString();
 }
 
 // MAME's verdict: 0 good, 1 bad, 2 not found, -1 not listed.
