@@ -67,11 +67,11 @@ std::optional<QString> ReadNameValue(const QString &file, const QString &name)
     return QString();
 }
 
-// A file of the program's own that is there and may be used: another user's file where others
-// may write is not handed to an emulator either.
+// A file of the program's own that is there and may be handed to an emulator: another user's file
+// where others may write is not, nor one that another user could swap before the emulator opens it.
 bool IsOwnFileThere(const QString &path)
 {
-    return QFileInfo(path).isFile() && ReachableForReading(path);
+    return QFileInfo(path).isFile() && ReachableForReading(path) && StableForHandingOn(path);
 }
 
 } // namespace
@@ -390,7 +390,7 @@ ArcadeCommandBuild BuildArcadeCommand(const ArcadeCommandInput &input, ArcadeCom
                 file = QStringLiteral("zinc_zv.cfg");
                 build.customSettingsTitle = false;
             }
-            if (FileExistsNotEmpty(folder + file) && ReachableForReading(folder + file))
+            if (FileExistsNotEmpty(folder + file) && IsOwnFileThere(folder + file))
                 args << QStringLiteral("--use-config-file=") + folder + file;
             QString rom = services.FindRomFile(game.setName, ArcadeSystemZinc);
             if (rom.isEmpty() && !game.parent.isEmpty())

@@ -347,8 +347,9 @@ ConsoleRunResult RunConsoleComputerGame(const ConsoleRunRequest &request, const 
             ApplyAtariCartridgeOptions(command.Arguments, exe, gamePath, request.fileSize, floppy);
         }
         // The game's own configuration is handed to the emulator only when it is one the program
-        // may read itself.
-        if (!configFile.isEmpty() && IsExistingFile(configFile) && ReachableForReading(configFile)) {
+        // may read itself, and one that no other user can swap before the emulator opens it.
+        if (!configFile.isEmpty() && IsExistingFile(configFile) && ReachableForReading(configFile)
+            && StableForHandingOn(configFile)) {
             if (system == 44)
                 command.Arguments = QStringList{configFile};
             else

@@ -126,14 +126,7 @@ QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool
             return QuestionEnd::Answered;   // it could not be started
         folder = own->path();
     }
-    // A program another user put in the way is asked nothing: it is not run.
-    if (const QString refused = RunRefusal(question.Program); !refused.isEmpty()) {
-        answer.ExitCode = ProcessStartFailed;
-        answer.StartError = QString::number(EPERM) + QStringLiteral(": ") + refused;
-        return QuestionEnd::Answered;
-    }
     QProcess process;
-    process.setProgram(question.Program);
     process.setArguments(question.Arguments);
     process.setWorkingDirectory(folder);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -142,6 +135,14 @@ QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool
     else
         process.setStandardErrorFile(QProcess::nullDevice());
     const QByteArray token = RunInGroupOfItsOwn(process, true);
+    // A program another user put in the way is asked nothing, and one they could swap is asked
+    // from the file judged.
+    if (const QString refused = SetProgramUnderLinkRule(process, question.Program); !refused.isEmpty()) {
+        ForgetRunOnceEnded(token);
+        answer.ExitCode = ProcessStartFailed;
+        answer.StartError = refused;
+        return QuestionEnd::Answered;
+    }
     const auto endRun = [&process] { EndRunWhole(process); };
     QElapsedTimer running;
     running.start();

@@ -2,6 +2,7 @@
 
 #include "core/FileStreams.h"
 #include "core/RefusedLinkWrites.h"
+#include "platform/JudgedPaths.h"
 #include "platform/PlatformServices.h"
 #include "platform/RegularFiles.h"
 
@@ -9,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QStandardPaths>
+#include <QProcess>
 
 #include <cerrno>
 
@@ -432,16 +433,25 @@ OwnFileContent ReadOwnFile(const QString &fileName)
     return out;
 }
 
-QString RunRefusal(const QString &program)
+QString SetProgramUnderLinkRule(QProcess &process, const QString &program)
 {
-    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
-        return {};
-    const LinkRulePath resolved = ResolveUnderLinkRule(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    if (resolved.RefusedLink.isEmpty())
-        return {};
-    return QStringLiteral("Cannot run \"%1\". %2")
-        .arg(QDir::toNativeSeparators(path), RefusedLinkReason(QFileInfo(path).absoluteFilePath(), resolved.RefusedLink));
+    const JudgedProgram judged = JudgeProgram(program, process.workingDirectory());
+    if (!judged.Walk.Refused.isEmpty())
+        return QString::number(EPERM) + QStringLiteral(": ")
+               + QStringLiteral("Cannot run \"%1\". %2")
+                     .arg(QDir::toNativeSeparators(judged.Path), RefusedLinkReason(judged.Path, judged.Walk.Refused));
+    const int code = judged.MayStart() ? SetJudgedProgram(process, judged) : judged.Walk.Error;
+    return code == 0 ? QString() : QString::number(code) + QStringLiteral(": ") + SysErrorMessageW(code);
+}
+
+bool StableForHandingOn(const QString &path)
+{
+    const QString named = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString folder = OpenFolderOnTheWay(named);
+    if (folder.isEmpty())
+        return true;
+    NoteRefusedLink(named, OpenFolderReason(folder), true, folder);
+    return false;
 }
 
 bool ReachableForReading(const QString &path)

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 struct stat;
+class QProcess;
 
 // The outcome of one whole-file write (or removal).
 struct FileWriteResult {
@@ -86,10 +87,21 @@ OwnFileContent ReadOwnFile(const QString &fileName);
 // true (also when it is not there), or false with the refusal noted as not read. A file that is not
 // there is never a refusal to tell of, for these reads as for the ones above.
 bool ReachableForReading(const QString &path);
-// Why a program (a path, or a name looked up in PATH) must not be started: another user put it,
-// or a link or folder on its way, in a folder others may write to. "Cannot run "<path>". <reason>";
-// empty when it may run (or is not there: starting it fails as usual).
-QString RunRefusal(const QString &program);
+// Sets the process up to start the program (a path, or a name looked up in PATH), judged by the
+// walk that opens it (JudgedPaths.h): what starts is exactly the file judged, or nothing. Another
+// user's program, or one behind another user's link or folder, in a folder others may write to is
+// not started. Call once the process's arguments, environment, working folder and child modifier
+// are set (RunInGroupOfItsOwn). Why it must not start, as a failed start is told ("<number>: <text>":
+// "1: Cannot run "<path>". <reason>" for a refusal, "2: No such file or directory" for a program
+// that is not there); empty when it may.
+QString SetProgramUnderLinkRule(QProcess &process, const QString &program);
+// Whether a file of the program's may be handed by its path to another program (a document to the
+// desktop's viewer, the dummy video to the player, a settings file named on an emulator's command
+// line): what that program opens is whatever stands at the path then, so not where a folder on its
+// way is one that others may write to without the sticky bit. False, with the refusal noted as
+// not read (told once for each such folder), for such a file; true otherwise (also when it is not
+// there). The link rule is ReachableForReading's.
+bool StableForHandingOn(const QString &path);
 
 // While one of these lives, every write or removal calls it with the file's real path right after
 // its check and before anything is opened or made, so that tests can change the folders in between.

@@ -83,7 +83,7 @@ QList<QPointer<QProcess>> &StartedNotWaited()
 // repaints and timers fire, but no command can be started meanwhile (the user's input follows the
 // rule of RunWaitLoop). With a time limit, a run that outlasts it is ended, every process of it,
 // and the answer is true.
-bool WaitForEnd(QProcess &process, bool busyNotice = false, int timeLimitMs = 0)
+bool WaitForEnd(QProcess &process, const QString &program, bool busyNotice = false, int timeLimitMs = 0)
 {
     if (process.state() == QProcess::NotRunning)
         return false;
@@ -91,7 +91,7 @@ bool WaitForEnd(QProcess &process, bool busyNotice = false, int timeLimitMs = 0)
     const auto forget = qScopeGuard([&process] { Waited().removeAll(&process); });
     QEventLoop loop;
     // A wait that passes a second shows the busy notice until the program ends.
-    const BusyNoticeAfterASecond notice(busyNotice ? process.program() : QString(), process.arguments());
+    const BusyNoticeAfterASecond notice(busyNotice ? program : QString(), process.arguments());
     bool timedOut = false;
     QTimer limit;
     if (timeLimitMs > 0) {
@@ -212,15 +212,9 @@ QString SetOutputFileUnderLinkRule(QProcess &process, const QString &fileName)
 // run must not start).
 QByteArray Configure(QProcess &process, const ProcessCommand &command, const ChildOutput *output, QString *outputFailure)
 {
-    process.setProgram(command.Program);
     process.setArguments(command.Arguments);
     if (!command.WorkingFolder.isEmpty())
         process.setWorkingDirectory(command.WorkingFolder);
-    // A program another user put in the way is not run, whoever named it.
-    if (const QString refused = RunRefusal(command.Program); !refused.isEmpty())
-        *outputFailure = QString::number(EPERM) + QStringLiteral(": ") + refused;
-    else if (!command.OutputFile.isEmpty())
-        *outputFailure = SetOutputFileUnderLinkRule(process, command.OutputFile);
     // Qt makes no pipes of its own: a file takes the standard output, the rest goes into the
     // output's pipes (or, without them, where this program's own goes).
     if (command.MergeErrorOutput && !command.OutputFile.isEmpty())
@@ -230,7 +224,14 @@ QByteArray Configure(QProcess &process, const ProcessCommand &command, const Chi
     else
         process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
-    return RunInGroupOfItsOwn(process, command.EndWithProgram, command.RunToken, output ? output->ChildEnds() : ChildOutputEnds{});
+    const QByteArray token =
+        RunInGroupOfItsOwn(process, command.EndWithProgram, command.RunToken, output ? output->ChildEnds() : ChildOutputEnds{});
+    // What starts is the very program judged: a program another user put in the way, whoever
+    // named it, is not run, and one they could swap is run from the file judged.
+    *outputFailure = SetProgramUnderLinkRule(process, command.Program);
+    if (outputFailure->isEmpty() && !command.OutputFile.isEmpty())
+        *outputFailure = SetOutputFileUnderLinkRule(process, command.OutputFile);
+    return token;
 }
 
 // Characters that a report of the emulator's words leaves out: control characters but the tab,
@@ -379,7 +380,7 @@ int ProcessRunner::RunProcess(const ProcessCommand &command, bool wait)
         ++waiting_;
         // The child's end and what its run left running are one wait for the user's input.
         const DropUserInputScope wait;
-        const bool timedOut = WaitForEnd(*process, BusyNotice, command.TimeLimitMs);
+        const bool timedOut = WaitForEnd(*process, command.Program, BusyNotice, command.TimeLimitMs);
         result = timedOut ? ProcessTimedOut : ExitValue(*process);
         LastCrashSignal = result == ProcessCrashed ? process->exitCode() : 0;
         if (command.WaitForItsGroup) {

@@ -375,6 +375,12 @@ void TMainMediaTools::PlayVideoPreview(bool dummy)
     }
     if (file.isEmpty())
         return;
+    // The player opens the video by its path: not where another user could swap it before then
+    // (noted for the user, once for each such folder).
+    if (!StableForHandingOn(file)) {
+        playingFlag_ = false;
+        return;
+    }
     const QString player = v.MediaPlayerFile.isEmpty() ? DefaultMediaPlayer() : v.MediaPlayerFile;
     quint64 window = 0;
     // mpv draws into the first image panel where the window system lets it (X11); elsewhere, and

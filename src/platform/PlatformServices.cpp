@@ -1,11 +1,11 @@
 #include "platform/PlatformServices.h"
 
 #include "platform/ChildProcesses.h"
+#include "platform/JudgedPaths.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/UserInputDuringWaits.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -160,9 +160,23 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
             return fail(QStringLiteral("only web addresses (http, https) and files are opened."));
         return fail(QStringLiteral("the file was not found."));
     }
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty())
-        return QDesktopServices::openUrl(url) || fail(QStringLiteral("the desktop has no application to open it."));
+    // The viewer opens the file by its path, whatever stands there by then.
+    if (url.isLocalFile()) {
+        if (const QString folder = OpenFolderOnTheWay(url.toLocalFile()); !folder.isEmpty()) {
+            QString why = OpenFolderReason(folder);
+            why[0] = why[0].toLower();
+            return fail(why);
+        }
+    }
+    // The opener is judged as every program the program starts (Qt's own fallbacks, browsers
+    // looked up in PATH, are not).
+    const JudgedProgram opener = JudgeProgram(QStringLiteral("xdg-open"));
+    if (opener.Path.isEmpty())
+        return fail(QStringLiteral("the desktop has no application to open it."));
+    if (!opener.Walk.Refused.isEmpty())
+        return fail(QStringLiteral("the desktop's opener \"%1\" was not started: \"%2\" is another user's, in a folder others may "
+                                   "write to.")
+                        .arg(QDir::toNativeSeparators(opener.Path), QDir::toNativeSeparators(opener.Walk.Refused)));
     // The opener may run the viewer in its own place and end only when the viewer ends: a short
     // wait catches the opener that gives up, and a viewer that stays open is left running. The
     // viewer is the user's document or page, not a job of the program's: it is the one child that
@@ -175,11 +189,15 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
         return fail(QStringLiteral("the desktop's opener could not be started (") + errors->errorString() + QStringLiteral(")."));
     auto *process = new QProcess;
     RunInGroupOfItsOwn(*process, false);
-    process->setProgram(opener);
     process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(errors->fileName());
+    if (const int code = opener.MayStart() ? SetJudgedProgram(*process, opener) : opener.Walk.Error; code != 0) {
+        delete process;
+        return fail(QStringLiteral("the desktop's opener could not be started (") + QString::fromLocal8Bit(std::strerror(code))
+                    + QStringLiteral(")."));
+    }
     new OpeningSign(process);
     // The short wait hands events on (the window paints), and drops what the user does meanwhile
     // once it lasts.
@@ -235,12 +253,20 @@ std::optional<QString> AssociatedApplication(const QString &fileNameOrExtension,
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     if (!mime.isValid() || mime.isDefault())
         return QString();
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (xdgMime.isEmpty())
+    // xdg-mime is judged as every program the program starts: one that may not run counts as none.
+    const JudgedProgram xdgMime = JudgeProgram(QStringLiteral("xdg-mime"));
+    if (!xdgMime.MayStart()) {
+        if (!xdgMime.Walk.Refused.isEmpty())
+            qWarning("xdg-mime was not started: \"%s\" is another user's, in a folder others may write to.",
+                     qPrintable(xdgMime.Walk.Refused));
         return QString();
+    }
     QProcess process;
+    process.setArguments({QStringLiteral("query"), QStringLiteral("default"), mime.name()});
     EndWithThisProgram(process);
-    process.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mime.name()});
+    if (SetJudgedProgram(process, xdgMime) != 0)
+        return QString();
+    process.start();
     QElapsedTimer waited;
     waited.start();
     while (!process.waitForFinished(50)) {

@@ -250,6 +250,40 @@ TEST(OtherUsersFiles, TheirCustomParametersAndZincSettingsReachNoEmulator)
     EXPECT_EQ(files, (QStringList{cfg + "sfex.cfg", cfg + "zinc_zv.cfg", cfg + "zn.cfg"}));
 }
 
+// ZiNc opens the settings file named on its command line by its path: root's own file in a folder
+// that others may write to without the sticky bit (one shared with another user's group) is not
+// named there, as another user could swap it before ZiNc opens it, and the user is told once.
+TEST(OtherUsersFiles, NoZincSettingsAnotherUserCouldSwapReachTheCommandLine)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user's group";
+    QTemporaryDir tmp;
+    const QString cfg = tmp.path() + "/arcade/emulator_ini/zinc_cfg/";
+    for (const char *name : {"sfex.cfg", "zinc_zv.cfg"})
+        WriteFile(cfg + name, "--rotate=1\n");
+    ArcadeCommandInput input;
+    input.arcadeFolder = tmp.path() + "/arcade/";
+    input.executable = "/emu/zinc/zinc";
+    input.game.arcadeSystem = ArcadeSystemZinc;
+    input.game.setName = "sfex";
+    input.game.zincNumber = 12;
+    FakeServices services;
+    EXPECT_EQ(BuildArcadeCommand(input, services).command.arguments.value(1), "--use-config-file=" + cfg + "sfex.cfg");
+    ASSERT_EQ(::chown(QFile::encodeName(cfg).constData(), 0, OtherUser), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(cfg).constData(), 0775), 0);
+    TakeUntoldRefusedLinkWrites();
+    for (int run = 0; run < 2; ++run) {
+        const ArcadeCommandBuild build = BuildArcadeCommand(input, services);
+        EXPECT_FALSE(build.command.arguments.join(' ').contains("--use-config-file")) << build.command.arguments.join(' ').toStdString();
+        const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+        ASSERT_EQ(told.size(), run == 0 ? 1 : 0) << "told once for the folder";
+        if (run == 0) {
+            EXPECT_TRUE(told[0].Reason.contains(QDir::cleanPath(cfg) + "\", which others may write to without the sticky bit"))
+                << told[0].Reason.toStdString();
+        }
+    }
+}
+
 // A named pipe in the place of a file the emulator settings windows or a run read never holds the
 // program: the read is refused at once, and where a save needs the file, it says why.
 TEST(OtherUsersFiles, NoReadWaitsOnANamedPipe)

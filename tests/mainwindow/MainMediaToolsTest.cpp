@@ -223,6 +223,48 @@ TEST_F(MediaWindow, AnotherUsersDummyVideoIsNotPlayed)
     }
 }
 
+// The player opens what it is given by its path: the dummy video, or a clip, in a folder that others
+// may write to without the sticky bit (one shared with another user's group, one anyone may write
+// to) is not handed to it, as another user could swap it before the player opens it. The user is
+// told once for each such folder, whichever of its files was refused.
+TEST_F(MediaWindow, NoVideoAnotherUserCouldSwapIsHandedToThePlayer)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user's group";
+    WriteFile(root + "resources/images/novideo.avi", "dummy");
+    WriteFile(root + "videos/galaga.mp4", "clip");
+    const struct {
+        const char *folder;
+        gid_t group;
+        mode_t mode;
+    } folders[] = {{"resources/images", 65534, 0775}, {"videos", 0, 0777}};
+    for (const auto &f : folders) {
+        const QByteArray path = QFile::encodeName(root + f.folder);
+        ASSERT_EQ(::chown(path.constData(), 0, f.group), 0);
+        ASSERT_EQ(::chmod(path.constData(), f.mode), 0);
+    }
+    form->State.Display.VideoPreview.PlayDummyVideo = true;
+    QAction *play = form->ActionByName("PopupVideoPreviewPlay");
+    VideoPlayer *player = form->MediaTools->Player();
+    TakeUntoldRefusedLinkWrites();
+    const auto toldOf = [](const QString &folder) {
+        const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+        if (told.size() != 1)
+            return QStringLiteral("%1 refusals told").arg(told.size());
+        return told[0].Reason.contains(folder) && told[0].Reason.contains("without the sticky bit") ? QString() : told[0].Reason;
+    };
+    for (const int game : {0, 1}) {
+        Select(game);
+        play->trigger();
+        EXPECT_FALSE(player->Playing()) << "game " << game;
+        EXPECT_EQ(toldOf(root + "videos"), game == 0 ? QString() : "0 refusals told") << "game " << game;
+    }
+    form->MediaTools->PlayVideoPreview(true);
+    EXPECT_FALSE(player->Playing()) << "the dummy video plays";
+    EXPECT_EQ(toldOf(root + "resources/images"), QString());
+    EXPECT_FALSE(QFile::exists(record)) << "handed to the player: " << ReadFile(record).constData();
+}
+
 // A search that leaves no game in the list leaves no game's picture in the panels and no clip to
 // play; the game found again shows its picture again.
 TEST_F(MediaWindow, NoGameInTheListShowsNoGamesPicture)

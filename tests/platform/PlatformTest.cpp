@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -1056,6 +1057,58 @@ TEST(PlatformServices, TheAssociatedApplicationIsAskedWithinATimeLimit)
     ASSERT_GT(helper, 0) << "the silent stand-in had started its helper";
     EXPECT_TRUE(WaitFor([helper] { return !Alive(helper); })) << "the helper ended with the question";
     qputenv("PATH", oldPath);
+}
+
+// The desktop's opener and xdg-mime are judged as every program the program starts: one another
+// user put in a folder of PATH that others may write to is not run (the opener's refusal says why);
+// root's own there, which another user could swap, runs from the file judged (its $0 is then
+// "/dev/fd/<n>"). A document in a folder others may write to without the sticky bit is not handed to
+// the viewer, which would open whatever stands there by then; in a sticky folder it is.
+TEST(PlatformServices, TheDesktopsOpenerAndXdgMimeRunOnlyAsJudged)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files";
+    QTemporaryDir tmp;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    const QString record = tmp.path() + "/ran.txt";
+    const QString sticky = tmp.path() + "/sticky", open = tmp.path() + "/open", documents = tmp.path() + "/documents";
+    const QByteArray script = "#!/bin/sh\nprintf '%s %s\\n' \"$0\" \"$1\" >> '" + QFile::encodeName(record) + "'\n";
+    for (const QString &folder : {sticky, open}) {
+        for (const char *name : {"/xdg-open", "/xdg-mime"}) {
+            WriteFile(folder + name, script + (QByteArrayView(name) == "/xdg-mime" ? "echo viewer.desktop\n" : ""));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder + name).constData(), 0755), 0);
+            // In the sticky folder they are another user's; in the open one root's, which others may swap.
+            if (folder == sticky) {
+                ASSERT_EQ(::chown(QFile::encodeName(folder + name).constData(), 65534, 65534), 0);
+            }
+        }
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(sticky).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    WriteFile(documents + "/guide.txt", "text\n");
+    ASSERT_EQ(::chown(QFile::encodeName(documents).constData(), 0, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(documents).constData(), 0775), 0);
+    WriteFile(sticky + "/faq.txt", "text\n");
+    const QByteArray oldPath = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&oldPath] { qputenv("PATH", oldPath); });
+
+    qputenv("PATH", sticky.toLocal8Bit() + ":/usr/bin:/bin");
+    QString reason;
+    EXPECT_FALSE(OpenInDesktop(sticky + "/faq.txt", &reason));
+    EXPECT_TRUE(reason.contains(sticky + "/xdg-open") && reason.contains("another user's")) << reason.toStdString();
+    EXPECT_EQ(AssociatedApplication("guide.pdf", nullptr, 20000), QString());
+    EXPECT_FALSE(QFile::exists(record)) << "another user's program ran: " << ReadFile(record).constData();
+
+    qputenv("PATH", open.toLocal8Bit() + ":/usr/bin:/bin");
+    EXPECT_EQ(AssociatedApplication("guide.pdf", nullptr, 20000), QString("viewer.desktop"));
+    EXPECT_TRUE(OpenInDesktop(sticky + "/faq.txt", &reason)) << reason.toStdString();
+    reason.clear();
+    EXPECT_FALSE(OpenInDesktop(documents + "/guide.txt", &reason));
+    EXPECT_TRUE(reason.contains(documents) && reason.contains("without the sticky bit")) << reason.toStdString();
+    const QStringList ran = QString::fromUtf8(ReadFile(record)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(ran.size(), 2) << ReadFile(record).constData();
+    EXPECT_TRUE(ran[0].startsWith("/dev/fd/") && ran[0].endsWith(" query")) << ran[0].toStdString();
+    EXPECT_TRUE(ran[1].startsWith("/dev/fd/") && ran[1].endsWith(" " + sticky + "/faq.txt")) << ran[1].toStdString();
 }
 
 // An opener slower than the short wait that gives up afterwards still has its reason heard. It

@@ -166,6 +166,36 @@ TEST(OpeningDocuments, AnotherUsersDocumentInASharedProgramFolderIsNotOpened)
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+// Root's own document in a program folder shared with another user's group (or one anyone may
+// write to) is not handed to the viewer either: the viewer opens it by its path, and another user
+// could swap it before then. The box says which file and why, and the refusal counts as told.
+TEST(OpeningDocuments, ADocumentAnotherUserCouldSwapIsNotHandedToTheViewer)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user's group";
+    QTemporaryDir tmp;
+    const QString record = tmp.path() + "/opened.txt";
+    OpenerScope opener("echo \"$1\" >> '" + record.toLocal8Bit() + "'\nexit 0\n");
+    for (const auto &[group, mode] : {std::pair<gid_t, mode_t>{65534, 0775}, {0, 0777}}) {
+        SCOPED_TRACE(mode);
+        const QString docs = tmp.path() + QStringLiteral("/docs%1").arg(mode, 0, 8);
+        const QString document = docs + "/zv-faq.txt";
+        WriteFile(document, "Root's own\r\n");
+        ASSERT_EQ(::chown(QFile::encodeName(docs).constData(), 0, group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(docs).constData(), mode), 0);
+        TakeUntoldRefusedLinkWrites();
+        RecordedMessages messages;
+        OpenProgramDocument(nullptr, document);
+        EXPECT_FALSE(QFile::exists(record)) << "handed to the viewer: " << ReadFile(record).constData();
+        EXPECT_TRUE(DocumentWindows().isEmpty());
+        ASSERT_EQ(messages.messages.size(), 1);
+        const QString text = RecordedMessages::Text(messages.messages[0]);
+        EXPECT_TRUE(text.contains(document) && text.contains(docs + "\", which others may write to without the sticky bit"))
+            << text.toStdString();
+        EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "the box told it";
+    }
+}
+
 // Every other document or address that does not open is reported with the reason.
 TEST(OpeningDocuments, FailureToOpenIsReportedWithItsReason)
 {

@@ -184,14 +184,7 @@ VideoPlayer::~VideoPlayer() { Stop(); }
 bool VideoPlayer::Play(const QString &program, const QStringList &arguments, QString *error)
 {
     Stop();
-    // A player another user put in the way is not run.
-    if (const QString refused = RunRefusal(program); !refused.isEmpty()) {
-        if (error)
-            *error = QString::number(EPERM) + QStringLiteral(": ") + refused;
-        return false;
-    }
     auto *process = new QProcess(this);
-    process->setProgram(program);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
@@ -201,6 +194,15 @@ bool VideoPlayer::Play(const QString &program, const QStringList &arguments, QSt
     const QFileInfo info(program);
     if (info.isAbsolute())
         process->setWorkingDirectory(info.absolutePath());
+    // A player another user put in the way is not run, and one they could swap is run from the
+    // file judged.
+    if (const QString refused = SetProgramUnderLinkRule(*process, program); !refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        ForgetRunOnceEnded(RunTokenOf(*process));
+        delete process;
+        return false;
+    }
     process->start();
     if (!process->waitForStarted(5000)) {
         if (error)

@@ -47,8 +47,9 @@ void OpenProgramDocument(QWidget *parent, const QString &file)
     }
     // A document the program holds is one of its own files: what another user put in its place, or
     // in a folder on its way, is neither opened here nor handed to a viewer (which would read it
-    // as this user). The box says why, and the refusal counts as told.
-    if (!ReachableForReading(file)) {
+    // as this user), nor one that another user could swap before the viewer opens it. The box says
+    // why, and the refusal counts as told.
+    if (!ReachableForReading(file) || !StableForHandingOn(file)) {
         QString reason = RefusedLinkWriteReason(file);
         if (!reason.isEmpty())
             reason[0] = reason[0].toLower();

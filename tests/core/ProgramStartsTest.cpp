@@ -1,0 +1,203 @@
+#include "core/EmulatorProbe.h"
+#include "core/ProcessRunner.h"
+#include "common/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// What the program starts is the very file it judged: in a folder that others may write to without
+// the sticky bit, another user may swap the program, or the folder holding it, between the judgement
+// and the start. The tests run as root, with uid 65534 as the other user.
+
+namespace {
+
+constexpr uid_t OtherUser = 65534;
+
+void SetOwnerAndMode(const QString &path, uid_t owner, gid_t group, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::lchown(name.constData(), owner, group), 0) << path.toStdString();
+    ASSERT_EQ(::chmod(name.constData(), mode), 0) << path.toStdString();
+}
+
+// The other user swaps two names in a folder (files or folders) with RENAME_EXCHANGE, over and
+// over, in a process of their own, until the scope ends.
+class SwapLoop {
+public:
+    SwapLoop(const QString &a, const QString &b)
+    {
+        const QByteArray first = QFile::encodeName(a), second = QFile::encodeName(b);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only system calls between the fork and the end (the C library's own set-id calls would
+            // reach for the threads of the parent).
+            if (::syscall(SYS_setgroups, 0, nullptr) != 0 || ::syscall(SYS_setresgid, OtherUser, OtherUser, OtherUser) != 0
+                || ::syscall(SYS_setresuid, OtherUser, OtherUser, OtherUser) != 0)
+                ::_exit(1);
+            for (;;)
+                if (::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE) != 0)
+                    ::_exit(2);
+        }
+    }
+    ~SwapLoop() { End(); }
+    // Whether it was swapping until now (and not stopped by a failure of its own).
+    bool SwappedThroughout()
+    {
+        int status = 0;
+        return pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
+    }
+    void End()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+}   // namespace
+
+// Root's emulator script in a folder others may write to without the sticky bit (one shared with
+// the other user's group, one of root's that anyone may write to); the other user swaps their own
+// script in, or their folder in place of the one holding root's, again and again while the runner
+// starts it and the emulator probe asks it many times. Their script never runs: each start runs
+// root's script, or is refused as another user's.
+TEST(ProgramStarts, AProgramAnotherUserSwapsNeverRunsInItsPlace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    constexpr int Tries = 60;
+    const struct {
+        const char *what;
+        mode_t mode;
+        gid_t group;
+        bool folders;   // their folder swapped for the one holding root's script
+    } cases[] = {
+        {"their script, in a folder shared with their group", 0775, OtherUser, false},
+        {"their folder, in a folder shared with their group", 0775, OtherUser, true},
+        {"their script, in root's folder anyone may write to", 0777, 0, false},
+        {"their folder, in root's folder anyone may write to", 0777, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp;
+        SetOwnerAndMode(tmp.path(), 0, 0, 0755);
+        const QString shared = tmp.path() + "/shared";
+        const QString mark = tmp.path() + "/theirs-ran";
+        const QByteArray theirs = "#!/bin/sh\necho ran >> '" + QFile::encodeName(mark) + "'\necho 'mame 0.251'\n";
+        const QByteArray roots = "#!/bin/sh\necho 'mame 0.251'\n";
+        QString program, swapped;
+        if (c.folders) {
+            program = shared + "/emulator/mame.sh";
+            swapped = shared + "/theirs";
+            WriteExecutable(program, roots);
+            WriteExecutable(swapped + "/mame.sh", theirs);
+            SetOwnerAndMode(shared + "/emulator", 0, 0, 0755);
+            SetOwnerAndMode(swapped, OtherUser, OtherUser, 0755);
+            SetOwnerAndMode(swapped + "/mame.sh", OtherUser, OtherUser, 0755);
+        } else {
+            program = shared + "/mame.sh";
+            swapped = shared + "/theirs.sh";
+            WriteExecutable(program, roots);
+            WriteExecutable(swapped, theirs);
+            SetOwnerAndMode(swapped, OtherUser, OtherUser, 0755);
+        }
+        SetOwnerAndMode(program, 0, 0, 0755);
+        SetOwnerAndMode(shared, 0, c.group, c.mode);
+        const QString exchanged = c.folders ? shared + "/emulator" : program;
+
+        SwapLoop swap(exchanged, swapped);
+        ProcessRunner runner;
+        runner.ReportFailure = [](const QString &, const QString &, const QString &) {};
+        for (int i = 0; i < Tries; ++i) {
+            ProcessCommand command;
+            command.Program = program;
+            command.Arguments = {"-showconfig"};
+            command.OutputFile = tmp.path() + "/showconfig.txt";
+            runner.RunProcess(command, true);
+            EmulatorQuestion question;
+            question.Program = program;
+            question.Arguments = {"-showconfig", QString::number(i)};
+            AskEmulator(question);
+        }
+        EXPECT_TRUE(swap.SwappedThroughout()) << "the other user's swaps went on all along";
+        swap.End();
+        EXPECT_FALSE(QFile::exists(mark)) << "their script ran as root " << ReadFile(mark).count('\n') << " times";
+    }
+}
+
+// A program in a folder that others may write to without the sticky bit still runs, from the file
+// judged: a script gets its arguments (and "/dev/fd/<n>" for $0), a binary the path as named for its
+// first argument. In a sticky folder such as /tmp, and in a folder only its owner may write to, a
+// script runs by its path as always ($0 is its path). Through the runner and the probe alike.
+TEST(ProgramStarts, AProgramInAFolderOthersMayWriteToRunsFromTheFileJudged)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user's group";
+    QTemporaryDir tmp;
+    SetOwnerAndMode(tmp.path(), 0, 0, 0755);
+    const QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\"\n";
+    const struct {
+        const char *what;
+        const char *folder;
+        mode_t mode;
+        gid_t group;
+        bool binary;
+        bool byPath;   // $0 (a binary: its first argument) is the path
+    } cases[] = {
+        {"script, folder shared with a group", "group", 0775, OtherUser, false, false},
+        {"script, root's folder anyone may write to", "anyone", 0777, 0, false, false},
+        {"binary, folder shared with a group", "group", 0775, OtherUser, true, true},
+        {"script, sticky folder", "sticky", 01777, 0, false, true},
+        {"script, root's own folder", "own", 0755, 0, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = tmp.path() + '/' + c.folder;
+        QDir().mkpath(folder);
+        const QString program = folder + (c.binary ? "/bash" : "/emulator.sh");
+        if (c.binary)
+            ASSERT_TRUE(QFile::copy("/bin/bash", program));
+        else
+            WriteExecutable(program, script);
+        SetOwnerAndMode(program, 0, 0, 0755);
+        SetOwnerAndMode(folder, 0, c.group, c.mode);
+        const QStringList arguments =
+            c.binary ? QStringList{"-c", "printf '%s\\n' \"$0\" \"$@\"", } : QStringList{"a b", "$HOME", ""};
+        const QStringList given = c.binary ? QStringList{} : arguments;
+        const auto check = [&](const QByteArray &output) {
+            const QStringList lines = QString::fromUtf8(output).split('\n');
+            ASSERT_GE(lines.size(), 1) << output.constData();
+            if (c.byPath)
+                EXPECT_EQ(lines[0], program);
+            else
+                EXPECT_TRUE(lines[0].startsWith("/dev/fd/")) << lines[0].toStdString();
+            EXPECT_EQ(lines.mid(1, lines.size() - 2), given) << output.constData();
+        };
+        ProcessRunner runner;
+        QStringList failures;
+        runner.ReportFailure = [&failures](const QString &, const QString &, const QString &error) { failures << error; };
+        const QString output = tmp.path() + "/output.txt";
+        EXPECT_EQ(runner.RunProcess({program, arguments, {}, output, false}, true), 0) << failures.join('\n').toStdString();
+        check(ReadFile(output));
+        const std::optional<EmulatorAnswer> answer = AskEmulator({program, arguments, QString(), QString()});
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->ExitCode, 0) << answer->StartError.toStdString();
+        check(answer->Output);
+    }
+}
