@@ -7,6 +7,7 @@
 #include "appearance/TImageList.h"
 #include "appearance/TShadowLabel.h"
 #include "media/icons/ProgramIcons.h"
+#include "platform/JudgedPaths.h"
 #include "platform/PeIcons.h"
 #include "platform/PlatformServices.h"
 
@@ -225,8 +226,9 @@ void ReportNotOpened(const QString &target, const QString &reason)
     message.Add(QStringLiteral("    Could not open "));
     message.Add(QLatin1Char('"') + target + QLatin1Char('"'), 3);
     message.Add(QStringLiteral(": ") + reason);
-    // A file refused under the link rule is no matter of the desktop's choice of application.
-    if (!web && QFileInfo(target).isFile() && RefusedLinkWriteReason(target).isEmpty())
+    // A file refused under the link rule, or one not handed on from a folder others may write to,
+    // is no matter of the desktop's choice of application.
+    if (!web && QFileInfo(target).isFile() && RefusedLinkWriteReason(target).isEmpty() && OpenFolderOnTheWay(target).isEmpty())
         message.Add(QStringLiteral("\r\n\r\n    Choose an application for this kind of file in the desktop's settings (xdg-mime sets it too)."));
     else if (web)
         message.Add(QStringLiteral("\r\n\r\n    Choose a web browser in the desktop's settings (xdg-settings sets it too)."));

@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -199,5 +201,31 @@ TEST(ProgramStarts, AProgramInAFolderOthersMayWriteToRunsFromTheFileJudged)
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(answer->ExitCode, 0) << answer->StartError.toStdString();
         check(answer->Output);
+    }
+
+    // One that cannot start there fails as anywhere, told with the system's reason.
+    const QString group = tmp.path() + "/group";
+    WriteFile(group + "/plain.sh", "#!/bin/sh\necho ran\n");
+    WriteExecutable(group + "/noshell.sh", "#!/nonexistent/interp\necho ran\n");
+    const auto system = [](int code) { return QString::number(code) + ": " + QString::fromLocal8Bit(std::strerror(code)); };
+    const struct {
+        QString program;
+        QString error;
+    } failures[] = {
+        {group + "/plain.sh", system(EACCES)},
+        {group + "/noshell.sh", system(ENOENT) + " (the interpreter \"/nonexistent/interp\" of the script)"},
+        {group + "/missing.sh", system(ENOENT)},
+    };
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.program.toStdString());
+        ProcessRunner runner;
+        QStringList said;
+        runner.ReportFailure = [&said](const QString &, const QString &, const QString &error) { said << error; };
+        EXPECT_EQ(runner.RunProcess({f.program, {}, {}, {}, false}, true), ProcessStartFailed);
+        EXPECT_EQ(said, QStringList{f.error});
+        const std::optional<EmulatorAnswer> answer = AskEmulator({f.program, {}, QString(), QString()});
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->ExitCode, ProcessStartFailed);
+        EXPECT_EQ(answer->StartError, f.error);
     }
 }
