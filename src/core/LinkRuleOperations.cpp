@@ -447,7 +447,8 @@ QString SetProgramUnderLinkRule(QProcess &process, const QString &program)
 bool StableForHandingOn(const QString &path)
 {
     const QString named = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QString folder = OpenFolderOnTheWay(named);
+    // A file that is not there is not handed on: there is no refusal to tell of.
+    const QString folder = QFileInfo::exists(named) ? OpenFolderOnTheWay(named) : QString();
     if (folder.isEmpty())
         return true;
     NoteRefusedLink(named, OpenFolderReason(folder), true, folder);

@@ -26,8 +26,7 @@ WalkedPath::~WalkedPath()
 }
 
 WalkedPath::WalkedPath(WalkedPath &&other) noexcept
-    : Fd(std::exchange(other.Fd, -1)), RealPath(std::move(other.RealPath)), Error(other.Error), Refused(std::move(other.Refused)),
-      OpenFolder(std::move(other.OpenFolder))
+    : Fd(std::exchange(other.Fd, -1)), Error(other.Error), Refused(std::move(other.Refused)), OpenFolder(std::move(other.OpenFolder))
 {
 }
 
@@ -37,7 +36,6 @@ WalkedPath &WalkedPath::operator=(WalkedPath &&other) noexcept
         if (Fd >= 0)
             ::close(Fd);
         Fd = std::exchange(other.Fd, -1);
-        RealPath = std::move(other.RealPath);
         Error = other.Error;
         Refused = std::move(other.Refused);
         OpenFolder = std::move(other.OpenFolder);
@@ -153,7 +151,6 @@ WalkedPath WalkPath(const QString &absolutePath, WalkRule rule)
         }
         if (left.isEmpty()) {
             out.Fd = entry;
-            out.RealPath = path;
             break;
         }
         if (!S_ISDIR(st.st_mode)) {
@@ -166,7 +163,6 @@ WalkedPath WalkPath(const QString &absolutePath, WalkRule rule)
     if (out.Fd < 0 && out.Error == 0 && out.Refused.isEmpty() && !folders.empty()) {
         // The path ends in a folder the walk stands in ("/", or a link to ".." or ".").
         out.Fd = std::exchange(folders.back().Fd, -1);
-        out.RealPath = folders.back().Path;
         folders.pop_back();
     }
     closeAll();

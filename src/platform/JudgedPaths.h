@@ -24,7 +24,6 @@ public:
     WalkedPath &operator=(const WalkedPath &) = delete;
 
     int Fd = -1;        // what the path names (O_PATH, never a link), when reached and not refused
-    QString RealPath;   // its path with every link followed
     int Error = 0;      // the system's error number of a walk that reached nothing (ENOENT, ENOTDIR, ELOOP ...)
     QString Refused;    // the first link, file or folder on the way that does not count under the rule
     // The first folder the walk looked a name up in (one that holds a link followed included) that
