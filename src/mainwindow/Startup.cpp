@@ -28,6 +28,7 @@
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "mainwindow/uMain.h"
+#include "platform/BlockedCloseRequests.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/TerminationSignals.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -453,6 +455,17 @@ void CloseOnTerminationSignals(TFormMain &main)
     });
 }
 
+void EndProgramWithMainWindow(TFormMain &main)
+{
+    main.ProgramEnd = [] { QCoreApplication::exit(0); };
+    const QPointer<TFormMain> window(&main);
+    WatchBlockedCloseRequests([window]() -> QWindow * { return window ? window->windowHandle() : nullptr; },
+                              [window] {
+                                  if (window)
+                                      window->CloseWhenFree();
+                              });
+}
+
 void RunStartBeforeTheWindow()
 {
     // Told once the main window stands, before any list is shown or any emulator of the user's
@@ -504,6 +517,7 @@ int RunProgram(QApplication &app)
     TFormMain main;
     status->StartupInProgress = [&main] { return main.StartupInProgress; };
     CloseOnTerminationSignals(main);
+    EndProgramWithMainWindow(main);
 
     const QStringList themeErrors = LoadStartupLooks(main);
     ApplyDarkStyleToStatusForm(status);

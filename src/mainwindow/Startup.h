@@ -76,6 +76,12 @@ QStringList LoadStartupLooks(TFormMain &main);
 // does, the settings saved, whatever box or dialog is open then. Once, for the program's window.
 void CloseOnTerminationSignals(TFormMain &main);
 
+// The main window's close ends the program once it has saved, so that nothing still due (a
+// notice's box, a late answer) opens over no window; and a close the desktop asked for while a box
+// stood over the window, which never reaches the window, is made once the box is answered. Once,
+// for the program's window.
+void EndProgramWithMainWindow(TFormMain &main);
+
 // The start's work between the status window and the main window, in ProgramFolder: the check of
 // the program's own places, the question to MAME about its option files, the leftovers of writes,
 // the moves of older settings and the games lists' read ahead.

@@ -424,18 +424,64 @@ void TFormMain::FormActivate()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
-    // A game or a long job still uses the state: the close waits for it to end.
-    // The deferred close is only handed over while busy: run at once from here it would close
-    // the window under this event, before its place is stored.
-    if (!QuitWithoutSaving && IsBusy()) {
-        DeferCloseWhileBusy([this] { close(); });
+    // A close under way (one of its own boxes open) finishes what it began: a second request, from
+    // a signal or the desktop, adds nothing.
+    if (closing_) {
         event->ignore();
         return;
     }
+    if (!QuitWithoutSaving && !closed_) {
+        // A game or a long job still uses the state: the close waits for it to end.
+        // The deferred close is only handed over while busy: run at once from here it would close
+        // the window under this event, before its place is stored.
+        if (IsBusy()) {
+            DeferCloseWhileBusy([this] { close(); });
+            event->ignore();
+            return;
+        }
+        // Closed under a box or a wait, the window would go with the box still open over nothing,
+        // and the code that waits would run on after the close: the close comes once they are done.
+        if (!FreeToClose()) {
+            CloseWhenFree();
+            event->ignore();
+            return;
+        }
+    }
+    closing_ = true;
     FormCloseQuery();
+    closing_ = false;
     event->accept();
     CloseFreeStandingWindows(this);
     QMainWindow::closeEvent(event);
+    // Whatever else is due now (a notice's timer, a late answer) would open over no window: the
+    // program ends with its settings saved.
+    if (ProgramEnd)
+        ProgramEnd();
+}
+
+bool TFormMain::FreeToClose() const
+{
+    return !StartupInProgress && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
+        && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void TFormMain::CloseWhenFree()
+{
+    if (closed_ || std::exchange(closeWanted_, true))
+        return;
+    // Looked at again and again, as a box or a wait ends with no word to the window. What the
+    // window over it does meanwhile is not cut short: the close comes once that is over.
+    auto *wait = new QTimer(this);
+    wait->setInterval(100);
+    connect(wait, &QTimer::timeout, this, [this, wait] {
+        if (!closed_ && (IsBusy() || !FreeToClose()))
+            return;
+        wait->deleteLater();
+        closeWanted_ = false;
+        if (!closed_)
+            close();
+    });
+    wait->start();
 }
 
 void TFormMain::FormCloseQuery()
@@ -509,7 +555,8 @@ void TFormMain::SetupEmulatorAnswerNotices()
 
 bool TFormMain::HoldNoticeUntilFree(const std::function<void()> &again)
 {
-    if (closed_)
+    // The close tells what is left to tell before the window goes; the rest is dropped.
+    if (closed_ || closeWanted_)
         return true;
     // Not in the middle of the start, a long job, an open box or another wait: it comes once the
     // window is free.
