@@ -78,12 +78,20 @@ void ShowFolderCreationError(const QString &folder)
     ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Failed to create a folder."), -1, MessageIconError, 0, 2);
 }
 
-// One box for every settings file the close could not write, each with the system's reason.
-void ShowSaveFailures(QStringList files, const WriteFailureReasons &reasons)
+// The failed writes of settings files the user was not told of yet: a file left as it was because
+// of a link on its way was told already. (The files whose read failed, whose saves are stopped and
+// told at the start, join here.)
+QStringList SaveFailuresNotTold(QStringList files)
 {
     files.removeDuplicates();
-    // A file left as it was because of a link on its way is told once.
-    files = FilesNotToldOf(files);
+    return FilesNotToldOf(files);
+}
+
+// One box for every settings file the start or the close could not write, each with the system's
+// reason (a read-only file's too); at the close, that what was changed is lost.
+void ShowSaveFailures(const QString &caption, const QStringList &failed, const WriteFailureReasons &reasons, bool atClose)
+{
+    const QStringList files = SaveFailuresNotTold(failed);
     if (files.isEmpty())
         return;
     PrepareMessageBox(false);
@@ -92,11 +100,15 @@ void ShowSaveFailures(QStringList files, const WriteFailureReasons &reasons)
         AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), ThemePalette[2]);
         QString reason = reasons.ReasonFor(file);
         if (reason.isEmpty())
-            reason = IsFileSystemFull(file) ? QStringLiteral("The disk is full.") : QStringLiteral("The file could not be written.");
+            reason = IsReadOnlyFileW(file)    ? QStringLiteral("The file is read-only.")
+                     : IsFileSystemFull(file) ? QStringLiteral("The disk is full.")
+                                              : QStringLiteral("The file could not be written.");
         // Each says what became of it: a file that was never there kept nothing.
         AddMessageBoxText(QStringLiteral("    ") + reason + QLatin1Char(' ') + UnwrittenFileState(file) + QStringLiteral("\r\n"));
     }
-    ShowMessageBox(QStringLiteral("Exit Frontend"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
+    if (atClose)
+        AddMessageBoxText(QStringLiteral("\r\nThe changes made since the program started are not saved."));
+    ShowMessageBox(caption, QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
 }
 
 // What the start did not read (or write) of the program's own, told once the window stands and
@@ -328,7 +340,8 @@ void TFormMain::FormShow()
         FormStatus->SetStatusType(QStringLiteral("Finalizing Setup"), false);
     if (!FileExistsNotEmpty(GetMainIniFile())) {
         const WriteFailureReasons reasons;
-        ShowSaveFailures(SaveMainSettings(State.Settings, true, NightModeEnabled).FailedFiles, reasons);
+        ShowSaveFailures(QStringLiteral("Exit Frontend"), SaveMainSettings(State.Settings, true, NightModeEnabled).FailedFiles,
+                         reasons, false);
         LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
     }
     if (!FileExistsNotEmpty(GetEmulatorsIniFile()) || firstRun)
@@ -501,11 +514,10 @@ void TFormMain::FormCloseQuery()
         if (Images && !Images->Close())
             failed << GetScreenshotLayoutsIniFile();
         CloseScreenshotsAreaPanels();
-        if (!IsReadOnlyFileW(GetExtrasIniFile()) && !SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile()))
+        // A read-only file is not written, and is told as any file the close could not write.
+        if (IsReadOnlyFileW(GetExtrasIniFile()) || !SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile()))
             failed << GetExtrasIniFile();
-        for (const QString &file : SaveMainSettings(State.Settings, false, NightModeEnabled).FailedFiles)
-            if (!IsReadOnlyFileW(file))
-                failed << file;
+        failed << SaveMainSettings(State.Settings, false, NightModeEnabled).FailedFiles;
         failed << SaveDisplaySettingsFiles(State.Display, State.DisplayLoaded, State.Registry).FailedFiles;
         SaveConsoleSettingsAtClose(failed);
         if (!SaveGamesListColumnsProfile())
@@ -514,7 +526,7 @@ void TFormMain::FormCloseQuery()
         // Values the start-up reported out of range that no save above has written corrected.
         failed << RemoveReportedValues(State.ReportedOutOfRange, ProgramSettingsFiles() << GetSplashIniFile());
         CloseBusyBox();
-        ShowSaveFailures(failed, reasons);
+        ShowSaveFailures(QStringLiteral("Exit Frontend"), failed, reasons, true);
     }
     DeleteEmptyColumnsProfile();
     CloseBusyBox();

@@ -515,26 +515,51 @@ TEST(MainLifecycle, CancelledGuideClosesWithoutWriting)
     EXPECT_FALSE(QFile::exists(GetMainIniFile()));
 }
 
+// Read-only settings files are left as they are, and the close says so once, before the window
+// goes: each file, why, and that the changes of the session are not kept. The video preview's
+// file, written only when the session changed it, is named only then.
 TEST(MainLifecycle, CloseSavesSettingsButNotReadOnlyFiles)
 {
-    QTemporaryDir dir;
-    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
-    const QByteArray mainIni = "[Configuration]\r\nWindowState=Normal\r\n; kept as it is\r\n";
-    const QByteArray extras = "[GameDocuments]\r\nLayoutIndex=7\r\n";
-    WriteFile(GetMainIniFile(), mainIni);
-    WriteFile(GetExtrasIniFile(), extras);
-    for (const QString &file : {GetMainIniFile(), GetExtrasIniFile()})
-        QFile::setPermissions(file, QFileDevice::ReadOwner);
-    ASSERT_TRUE(IniFile::IsReadOnly(GetMainIniFile())) << "no owner write bit is read-only, for root too";
-    {
-        TFormMain main;
-        main.FormCloseQuery();
+    for (const bool videoChanged : {false, true}) {
+        SCOPED_TRACE(videoChanged ? "the video preview changed" : "the video preview as read");
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+        const QByteArray mainIni = "[Configuration]\r\nWindowState=Normal\r\n; kept as it is\r\n";
+        const QByteArray extras = "[GameDocuments]\r\nLayoutIndex=7\r\n";
+        const QByteArray video = "[Options]\r\nVideoAutoPlay=0\r\n";
+        WriteFile(GetMainIniFile(), mainIni);
+        WriteFile(GetExtrasIniFile(), extras);
+        WriteFile(GetVideoPreviewIniFile(false), video);
+        for (const QString &file : {GetMainIniFile(), GetExtrasIniFile(), GetVideoPreviewIniFile(false)})
+            QFile::setPermissions(file, QFileDevice::ReadOwner);
+        ASSERT_TRUE(IniFile::IsReadOnly(GetMainIniFile())) << "no owner write bit is read-only, for root too";
+        MessageBoxAnswers answers;
+        {
+            TFormMain main;
+            main.State.Display.VideoPreview.VideoAutoPlay = videoChanged;
+            main.FormCloseQuery();
+        }
+        QFile a(GetMainIniFile()), b(GetExtrasIniFile());
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), mainIni);
+        EXPECT_EQ(b.readAll(), extras);
+        EXPECT_EQ(ReadFile(GetVideoPreviewIniFile(false)), video);
+        EXPECT_TRUE(QFile::exists(GetGamesFiltersIniFile())) << "the writable files are saved";
+        ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join("\n---\n").toStdString();
+        QString box = answers.texts[0];
+        box.remove('\r');
+        QStringList named{GetMainIniFile(), GetExtrasIniFile()};
+        if (videoChanged)
+            named << GetVideoPreviewIniFile(false);
+        for (const QString &file : named) {
+            const qsizetype at = box.indexOf(QDir::toNativeSeparators(file) + "\n");
+            ASSERT_GE(at, 0) << file.toStdString() << " not named:\n" << box.toStdString();
+            EXPECT_EQ(box.mid(at).section('\n', 1, 1).trimmed(), "The file is read-only. The file keeps its earlier contents.")
+                << box.toStdString();
+        }
+        EXPECT_EQ(box.contains(QDir::toNativeSeparators(GetVideoPreviewIniFile(false))), videoChanged) << box.toStdString();
+        EXPECT_TRUE(box.contains("The changes made since the program started are not saved.")) << box.toStdString();
     }
-    QFile a(GetMainIniFile()), b(GetExtrasIniFile());
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), mainIni);
-    EXPECT_EQ(b.readAll(), extras);
-    EXPECT_TRUE(QFile::exists(GetGamesFiltersIniFile())) << "the writable files are saved";
 }
 
 TEST(MainLifecycle, CloseWritesTheMainIniAndDropsAnEmptyColumnsProfile)
