@@ -69,7 +69,7 @@ void ShowRefusedLinkWrites(const QList<RefusedLinkWrite> &refused);
 void KeepPluginsOutOfProgramFolder();
 
 // The colour sets of the start and the mode the main INI holds, applied to the new main window;
-// the errors met reading them.
+// the errors met reading them that the user was not told of already.
 QStringList LoadStartupLooks(TFormMain &main);
 
 // A termination signal (SIGTERM, SIGINT, SIGHUP) closes the program as the main window's close
@@ -82,8 +82,8 @@ void CloseOnTerminationSignals(TFormMain &main);
 // for the program's window.
 void EndProgramWithMainWindow(TFormMain &main);
 
-// The start's work between the status window and the main window, in ProgramFolder: the check of
-// the program's own places, the question to MAME about its option files, the leftovers of writes,
+// The start's work between the status window and the main window, in ProgramFolder: the one word
+// on a program folder that cannot be written, the check of the program's own places, the question to MAME about its option files, the leftovers of writes,
 // the moves of older settings and the games lists' read ahead.
 void RunStartBeforeTheWindow();
 

@@ -13,6 +13,7 @@
 #include "core/FirstRun.h"
 #include "core/LinkRuleOperations.h"
 #include "core/ProcessRunner.h"
+#include "core/ProgramFolderAccess.h"
 #include "core/RefusedLinkWrites.h"
 #include "core/Globals.h"
 #include "ui/common/SettingsNotSaved.h"
@@ -79,11 +80,12 @@ void ShowFolderCreationError(const QString &folder)
 }
 
 // The failed writes of settings files the user was not told of yet: a file left as it was because
-// of a link on its way was told already. (The files whose read failed, whose saves are stopped and
-// told at the start, join here.)
+// of a link on its way, or one in a program folder the start said cannot be written, was told
+// already. (The files whose read failed, whose saves are stopped and told at the start, join here.)
 QStringList SaveFailuresNotTold(QStringList files)
 {
     files.removeDuplicates();
+    files.removeIf(IsToldAsInUnwritableProgramFolder);
     return FilesNotToldOf(files);
 }
 
@@ -191,8 +193,9 @@ void TFormMain::FormCreate()
     QuitWithoutSaving = false;
     QLocale::setDefault(QLocale::c());   // "," thousands and "." decimals everywhere
 
-    if (!ForceFolders(ProgramFolder + QStringLiteral("temp")))
-        ShowFolderCreationError(ProgramFolder + QStringLiteral("temp"));
+    const QString temp = ProgramFolder + QStringLiteral("temp");
+    if (!ForceFolders(temp) && !IsToldAsInUnwritableProgramFolder(temp))
+        ShowFolderCreationError(temp);
     ForceFolders(GetEmulatorOptionsFolder(0, true));
     ForceFolders(GetFavoritesFolder());
     RestoreDefaultTwin(ConsoleComputerFile("emulator_parameters.ini"),
@@ -340,8 +343,8 @@ void TFormMain::FormShow()
         FormStatus->SetStatusType(QStringLiteral("Finalizing Setup"), false);
     if (!FileExistsNotEmpty(GetMainIniFile())) {
         const WriteFailureReasons reasons;
-        ShowSaveFailures(QStringLiteral("Exit Frontend"), SaveMainSettings(State.Settings, true, NightModeEnabled).FailedFiles,
-                         reasons, false);
+        ShowSaveFailures(QStringLiteral("Startup"), SaveMainSettings(State.Settings, true, NightModeEnabled).FailedFiles, reasons,
+                         false);
         LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
     }
     if (!FileExistsNotEmpty(GetEmulatorsIniFile()) || firstRun)
