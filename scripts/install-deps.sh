@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev
-  qt6-image-formats-plugins libqt6svg6 libgl-dev
+  qt6-image-formats-plugins libqt6svg6 libgl-dev libxcb1-dev
   qt6-webengine-dev libqt6webenginewidgets6 libqt6webenginecore6-bin
   zlib1g-dev libzip-dev libarchive-dev nettle-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

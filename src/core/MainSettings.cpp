@@ -161,7 +161,7 @@ SettingsSaveResult SaveDisplaySettingsFiles(const DisplaySettingsFiles &files, c
 {
     SettingsSaveResult result;
     const auto check = [&](bool ok, const QString &file) {
-        if (!ok && !IsReadOnlyFileW(file))
+        if (!ok)
             result.FailedFiles << file;
     };
     if (!(files.VideoPreview == loaded.VideoPreview))

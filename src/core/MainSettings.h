@@ -52,7 +52,8 @@ void LoadDisplaySettingsFiles(DisplaySettingsFiles &files, const ArcadeEmulatorR
 // The values of videopreview.ini and the fonts file that LoadDisplaySettingsFiles will read as
 // their defaults, "file: [section] key=value", for the start-up report that comes first.
 QStringList DisplaySettingsOutOfRange(bool night, bool uhd4k);
-// Writes each file whose values differ from `loaded` (a plain start and close writes nothing).
+// Writes each file whose values differ from `loaded` (a plain start and close writes nothing); one
+// of them that is read-only is left as it is and counts among the failed.
 SettingsSaveResult SaveDisplaySettingsFiles(const DisplaySettingsFiles &files, const DisplaySettingsFiles &loaded,
                                             const ArcadeEmulatorRegistry &registry);
 

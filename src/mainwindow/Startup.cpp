@@ -15,6 +15,7 @@
 #include "core/RefusedLinkWrites.h"
 #include "core/EmulatorProbe.h"
 #include "core/ProcessRunner.h"
+#include "core/ProgramFolderAccess.h"
 #include "core/SimpleThread.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
@@ -28,6 +29,7 @@
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
 #include "mainwindow/uMain.h"
+#include "platform/BlockedCloseRequests.h"
 #include "platform/PlatformServices.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/TerminationSignals.h"
@@ -37,6 +39,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -328,6 +331,7 @@ QStringList RunSettingsMigrations()
 void ShowUnconvertedFiles(QStringList files, const QString &firstLine)
 {
     files.removeDuplicates();
+    files.removeIf(IsToldAsInUnwritableProgramFolder);
     if (files.isEmpty())
         return;
     PrepareMessageBox(false);
@@ -430,7 +434,11 @@ QStringList LoadStartupLooks(TFormMain &main)
                                                         QStringLiteral("NightModeProfile"), QStringLiteral("Default"));
         NightModeEnabled = mainIniFile.ReadInteger(QStringLiteral("Preferences"), QStringLiteral("NightModeEnabled"), 1) != 0;
     }
-    const QStringList errors = LoadThemeSettings(theme, GetLightModeIniFile());
+    QStringList errors = LoadThemeSettings(theme, GetLightModeIniFile());
+    // A profile that could not be made in a program folder the user was told cannot be written is
+    // not told again.
+    if (IsToldAsInUnwritableProgramFolder(GetNightModeProfileFile(theme.NightModeProfile)))
+        errors.clear();
     UpdateThemePalette();
     main.ApplyNightMode(false);   // the window, the busy box and the standard controls in the saved mode
     return errors;
@@ -453,8 +461,49 @@ void CloseOnTerminationSignals(TFormMain &main)
     });
 }
 
+void EndProgramWithMainWindow(TFormMain &main)
+{
+    main.ProgramEnd = [] { QCoreApplication::exit(0); };
+    const QPointer<TFormMain> window(&main);
+    WatchBlockedCloseRequests([window]() -> QWindow * { return window ? window->windowHandle() : nullptr; },
+                              [window] {
+                                  if (window)
+                                      window->CloseWhenFree();
+                              });
+}
+
+namespace {
+
+void TellUnwritableProgramFolder()
+{
+    const QString error = ProgramFolderWriteError();
+    if (error.isEmpty())
+        return;
+    // The splash stays on top of everything: it steps aside while the box shows.
+    const bool statusShown = FormStatus && FormStatus->isVisible();
+    if (statusShown)
+        FormStatus->hide();
+    PrepareMessageBox(false);
+    AddMessageBoxText(QStringLiteral("The program cannot write into its folder:\r\n\r\n"));
+    AddMessageBoxText(QDir::toNativeSeparators(QDir::cleanPath(ProgramFolder)) + QStringLiteral("\r\n"), ThemePalette[2]);
+    AddMessageBoxText(QStringLiteral("    ") + error + (error.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."))
+                      + QStringLiteral("\r\n\r\n"));
+    AddMessageBoxText(QStringLiteral("The settings, games lists and favourites it keeps there cannot be saved: what is changed "
+                                     "while it runs is lost when it ends. To keep them, copy the program into a folder you "
+                                     "may write to and start it from there."));
+    ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Program folder not writable."), -1, MessageIconError, 0, 2);
+    // Every write there fails for this one cause: it is not told again file by file.
+    NoteProgramFolderNotWritableTold();
+    if (statusShown)
+        FormStatus->show();
+}
+
+}   // namespace
+
 void RunStartBeforeTheWindow()
 {
+    // Before anything tries to write there.
+    TellUnwritableProgramFolder();
     // Told once the main window stands, before any list is shown or any emulator of the user's
     // runs (TFormMain::FormShow).
     CheckProgramFolderPlaces();
@@ -504,6 +553,7 @@ int RunProgram(QApplication &app)
     TFormMain main;
     status->StartupInProgress = [&main] { return main.StartupInProgress; };
     CloseOnTerminationSignals(main);
+    EndProgramWithMainWindow(main);
 
     const QStringList themeErrors = LoadStartupLooks(main);
     ApplyDarkStyleToStatusForm(status);

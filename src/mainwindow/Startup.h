@@ -69,15 +69,21 @@ void ShowRefusedLinkWrites(const QList<RefusedLinkWrite> &refused);
 void KeepPluginsOutOfProgramFolder();
 
 // The colour sets of the start and the mode the main INI holds, applied to the new main window;
-// the errors met reading them.
+// the errors met reading them that the user was not told of already.
 QStringList LoadStartupLooks(TFormMain &main);
 
 // A termination signal (SIGTERM, SIGINT, SIGHUP) closes the program as the main window's close
 // does, the settings saved, whatever box or dialog is open then. Once, for the program's window.
 void CloseOnTerminationSignals(TFormMain &main);
 
-// The start's work between the status window and the main window, in ProgramFolder: the check of
-// the program's own places, the question to MAME about its option files, the leftovers of writes,
+// The main window's close ends the program once it has saved, so that nothing still due (a
+// notice's box, a late answer) opens over no window; and a close the desktop asked for while a box
+// stood over the window, which never reaches the window, is made once the box is answered. Once,
+// for the program's window.
+void EndProgramWithMainWindow(TFormMain &main);
+
+// The start's work between the status window and the main window, in ProgramFolder: the one word
+// on a program folder that cannot be written, the check of the program's own places, the question to MAME about its option files, the leftovers of writes,
 // the moves of older settings and the games lists' read ahead.
 void RunStartBeforeTheWindow();
 

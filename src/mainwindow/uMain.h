@@ -336,6 +336,12 @@ public:
     void FormActivate();
     void FormCloseQuery();
     void QuitFromFirstRunGuide();
+    // A close asked for while the window cannot take it yet (a box, a dialog or a wait open over
+    // it, the start-up still running): made once nothing holds it.
+    void CloseWhenFree();
+    // Called once the close has saved the settings and the window has gone: the program's start
+    // ends its event loop here, so that nothing still due opens a box over no window.
+    std::function<void()> ProgramEnd;
     void InitializeEmulatorVariables();
     void RunArcadeEmulatorsSetup();
     void UpdateAlterMameFlags();                 // whether AlterMAME 1 and 2 are MAME builds
@@ -422,6 +428,9 @@ private:
     bool listSettingsApplied_ = false;
     bool startupGameTried_ = false;
     bool closed_ = false;
+    bool closing_ = false;        // the close is saving (its own boxes may be open)
+    bool closeWanted_ = false;    // a close waits for the boxes and waits open over the window
+    bool FreeToClose() const;
     bool maximizedBeforeRun_ = false;   // the window was maximised when a run minimised it
     bool firstShowStarted_ = false;
     QHash<QString, int> cartridgeSlots_;   // MameCartridgeSlots' answers

@@ -13,6 +13,7 @@
 #include "core/FirstRun.h"
 #include "core/LinkRuleOperations.h"
 #include "core/ProcessRunner.h"
+#include "core/ProgramFolderAccess.h"
 #include "core/RefusedLinkWrites.h"
 #include "core/Globals.h"
 #include "ui/common/SettingsNotSaved.h"
@@ -78,12 +79,21 @@ void ShowFolderCreationError(const QString &folder)
     ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Failed to create a folder."), -1, MessageIconError, 0, 2);
 }
 
-// One box for every settings file the close could not write, each with the system's reason.
-void ShowSaveFailures(QStringList files, const WriteFailureReasons &reasons)
+// The failed writes of settings files the user was not told of yet: a file left as it was because
+// of a link on its way, or one in a program folder the start said cannot be written, was told
+// already. (The files whose read failed, whose saves are stopped and told at the start, join here.)
+QStringList SaveFailuresNotTold(QStringList files)
 {
     files.removeDuplicates();
-    // A file left as it was because of a link on its way is told once.
-    files = FilesNotToldOf(files);
+    files.removeIf(IsToldAsInUnwritableProgramFolder);
+    return FilesNotToldOf(files);
+}
+
+// One box for every settings file the start or the close could not write, each with the system's
+// reason (a read-only file's too); at the close, that what was changed is lost.
+void ShowSaveFailures(const QString &caption, const QStringList &failed, const WriteFailureReasons &reasons, bool atClose)
+{
+    const QStringList files = SaveFailuresNotTold(failed);
     if (files.isEmpty())
         return;
     PrepareMessageBox(false);
@@ -92,11 +102,15 @@ void ShowSaveFailures(QStringList files, const WriteFailureReasons &reasons)
         AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), ThemePalette[2]);
         QString reason = reasons.ReasonFor(file);
         if (reason.isEmpty())
-            reason = IsFileSystemFull(file) ? QStringLiteral("The disk is full.") : QStringLiteral("The file could not be written.");
+            reason = IsReadOnlyFileW(file)    ? QStringLiteral("The file is read-only.")
+                     : IsFileSystemFull(file) ? QStringLiteral("The disk is full.")
+                                              : QStringLiteral("The file could not be written.");
         // Each says what became of it: a file that was never there kept nothing.
         AddMessageBoxText(QStringLiteral("    ") + reason + QLatin1Char(' ') + UnwrittenFileState(file) + QStringLiteral("\r\n"));
     }
-    ShowMessageBox(QStringLiteral("Exit Frontend"), QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
+    if (atClose)
+        AddMessageBoxText(QStringLiteral("\r\nThe changes made since the program started are not saved."));
+    ShowMessageBox(caption, QStringLiteral("Settings not saved."), -1, MessageIconError, 0, 2);
 }
 
 // What the start did not read (or write) of the program's own, told once the window stands and
@@ -179,8 +193,9 @@ void TFormMain::FormCreate()
     QuitWithoutSaving = false;
     QLocale::setDefault(QLocale::c());   // "," thousands and "." decimals everywhere
 
-    if (!ForceFolders(ProgramFolder + QStringLiteral("temp")))
-        ShowFolderCreationError(ProgramFolder + QStringLiteral("temp"));
+    const QString temp = ProgramFolder + QStringLiteral("temp");
+    if (!ForceFolders(temp) && !IsToldAsInUnwritableProgramFolder(temp))
+        ShowFolderCreationError(temp);
     ForceFolders(GetEmulatorOptionsFolder(0, true));
     ForceFolders(GetFavoritesFolder());
     RestoreDefaultTwin(ConsoleComputerFile("emulator_parameters.ini"),
@@ -328,7 +343,8 @@ void TFormMain::FormShow()
         FormStatus->SetStatusType(QStringLiteral("Finalizing Setup"), false);
     if (!FileExistsNotEmpty(GetMainIniFile())) {
         const WriteFailureReasons reasons;
-        ShowSaveFailures(SaveMainSettings(State.Settings, true, NightModeEnabled).FailedFiles, reasons);
+        ShowSaveFailures(QStringLiteral("Startup"), SaveMainSettings(State.Settings, true, NightModeEnabled).FailedFiles, reasons,
+                         false);
         LoadMainSettings(State.Settings, screen, UltraHD4KMode, NightModeEnabled);
     }
     if (!FileExistsNotEmpty(GetEmulatorsIniFile()) || firstRun)
@@ -424,18 +440,64 @@ void TFormMain::FormActivate()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
-    // A game or a long job still uses the state: the close waits for it to end.
-    // The deferred close is only handed over while busy: run at once from here it would close
-    // the window under this event, before its place is stored.
-    if (!QuitWithoutSaving && IsBusy()) {
-        DeferCloseWhileBusy([this] { close(); });
+    // A close under way (one of its own boxes open) finishes what it began: a second request, from
+    // a signal or the desktop, adds nothing.
+    if (closing_) {
         event->ignore();
         return;
     }
+    if (!QuitWithoutSaving && !closed_) {
+        // A game or a long job still uses the state: the close waits for it to end.
+        // The deferred close is only handed over while busy: run at once from here it would close
+        // the window under this event, before its place is stored.
+        if (IsBusy()) {
+            DeferCloseWhileBusy([this] { close(); });
+            event->ignore();
+            return;
+        }
+        // Closed under a box or a wait, the window would go with the box still open over nothing,
+        // and the code that waits would run on after the close: the close comes once they are done.
+        if (!FreeToClose()) {
+            CloseWhenFree();
+            event->ignore();
+            return;
+        }
+    }
+    closing_ = true;
     FormCloseQuery();
+    closing_ = false;
     event->accept();
     CloseFreeStandingWindows(this);
     QMainWindow::closeEvent(event);
+    // Whatever else is due now (a notice's timer, a late answer) would open over no window: the
+    // program ends with its settings saved.
+    if (ProgramEnd)
+        ProgramEnd();
+}
+
+bool TFormMain::FreeToClose() const
+{
+    return !StartupInProgress && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
+        && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void TFormMain::CloseWhenFree()
+{
+    if (closed_ || std::exchange(closeWanted_, true))
+        return;
+    // Looked at again and again, as a box or a wait ends with no word to the window. What the
+    // window over it does meanwhile is not cut short: the close comes once that is over.
+    auto *wait = new QTimer(this);
+    wait->setInterval(100);
+    connect(wait, &QTimer::timeout, this, [this, wait] {
+        if (!closed_ && (IsBusy() || !FreeToClose()))
+            return;
+        wait->deleteLater();
+        closeWanted_ = false;
+        if (!closed_)
+            close();
+    });
+    wait->start();
 }
 
 void TFormMain::FormCloseQuery()
@@ -455,11 +517,10 @@ void TFormMain::FormCloseQuery()
         if (Images && !Images->Close())
             failed << GetScreenshotLayoutsIniFile();
         CloseScreenshotsAreaPanels();
-        if (!IsReadOnlyFileW(GetExtrasIniFile()) && !SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile()))
+        // A read-only file is not written, and is told as any file the close could not write.
+        if (IsReadOnlyFileW(GetExtrasIniFile()) || !SaveGameDocumentsSettings(State.GameDocs, GetExtrasIniFile()))
             failed << GetExtrasIniFile();
-        for (const QString &file : SaveMainSettings(State.Settings, false, NightModeEnabled).FailedFiles)
-            if (!IsReadOnlyFileW(file))
-                failed << file;
+        failed << SaveMainSettings(State.Settings, false, NightModeEnabled).FailedFiles;
         failed << SaveDisplaySettingsFiles(State.Display, State.DisplayLoaded, State.Registry).FailedFiles;
         SaveConsoleSettingsAtClose(failed);
         if (!SaveGamesListColumnsProfile())
@@ -468,7 +529,7 @@ void TFormMain::FormCloseQuery()
         // Values the start-up reported out of range that no save above has written corrected.
         failed << RemoveReportedValues(State.ReportedOutOfRange, ProgramSettingsFiles() << GetSplashIniFile());
         CloseBusyBox();
-        ShowSaveFailures(failed, reasons);
+        ShowSaveFailures(QStringLiteral("Exit Frontend"), failed, reasons, true);
     }
     DeleteEmptyColumnsProfile();
     CloseBusyBox();
@@ -509,7 +570,8 @@ void TFormMain::SetupEmulatorAnswerNotices()
 
 bool TFormMain::HoldNoticeUntilFree(const std::function<void()> &again)
 {
-    if (closed_)
+    // The close tells what is left to tell before the window goes; the rest is dropped.
+    if (closed_ || closeWanted_)
         return true;
     // Not in the middle of the start, a long job, an open box or another wait: it comes once the
     // window is free.

@@ -10,12 +10,14 @@
 #include "core/ArcadeSystems.h"
 #include "core/BusyGuard.h"
 #include "core/ProcessRunner.h"
+#include "core/RefusedLinkWrites.h"
 #include "ui/arcade/uArcadeEmulatorsSetup.h"
 #include "ui/setupguide/uCleanInstallGuide.h"
 #include "ui/common/uMessageBox.h"
 #include "core/uCommonCustom.h"
 #include "platform/SingleInstanceLock.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,6 +43,8 @@
 
 #include <csignal>
 #include <cstring>
+
+#include <xcb/xcb.h>
 
 #include "common/ChildProcessChecks.h"
 #include "common/StandInEmulators.h"
@@ -511,26 +515,51 @@ TEST(MainLifecycle, CancelledGuideClosesWithoutWriting)
     EXPECT_FALSE(QFile::exists(GetMainIniFile()));
 }
 
+// Read-only settings files are left as they are, and the close says so once, before the window
+// goes: each file, why, and that the changes of the session are not kept. The video preview's
+// file, written only when the session changed it, is named only then.
 TEST(MainLifecycle, CloseSavesSettingsButNotReadOnlyFiles)
 {
-    QTemporaryDir dir;
-    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
-    const QByteArray mainIni = "[Configuration]\r\nWindowState=Normal\r\n; kept as it is\r\n";
-    const QByteArray extras = "[GameDocuments]\r\nLayoutIndex=7\r\n";
-    WriteFile(GetMainIniFile(), mainIni);
-    WriteFile(GetExtrasIniFile(), extras);
-    for (const QString &file : {GetMainIniFile(), GetExtrasIniFile()})
-        QFile::setPermissions(file, QFileDevice::ReadOwner);
-    ASSERT_TRUE(IniFile::IsReadOnly(GetMainIniFile())) << "no owner write bit is read-only, for root too";
-    {
-        TFormMain main;
-        main.FormCloseQuery();
+    for (const bool videoChanged : {false, true}) {
+        SCOPED_TRACE(videoChanged ? "the video preview changed" : "the video preview as read");
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+        const QByteArray mainIni = "[Configuration]\r\nWindowState=Normal\r\n; kept as it is\r\n";
+        const QByteArray extras = "[GameDocuments]\r\nLayoutIndex=7\r\n";
+        const QByteArray video = "[Options]\r\nVideoAutoPlay=0\r\n";
+        WriteFile(GetMainIniFile(), mainIni);
+        WriteFile(GetExtrasIniFile(), extras);
+        WriteFile(GetVideoPreviewIniFile(false), video);
+        for (const QString &file : {GetMainIniFile(), GetExtrasIniFile(), GetVideoPreviewIniFile(false)})
+            QFile::setPermissions(file, QFileDevice::ReadOwner);
+        ASSERT_TRUE(IniFile::IsReadOnly(GetMainIniFile())) << "no owner write bit is read-only, for root too";
+        MessageBoxAnswers answers;
+        {
+            TFormMain main;
+            main.State.Display.VideoPreview.VideoAutoPlay = videoChanged;
+            main.FormCloseQuery();
+        }
+        QFile a(GetMainIniFile()), b(GetExtrasIniFile());
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), mainIni);
+        EXPECT_EQ(b.readAll(), extras);
+        EXPECT_EQ(ReadFile(GetVideoPreviewIniFile(false)), video);
+        EXPECT_TRUE(QFile::exists(GetGamesFiltersIniFile())) << "the writable files are saved";
+        ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join("\n---\n").toStdString();
+        QString box = answers.texts[0];
+        box.remove('\r');
+        QStringList named{GetMainIniFile(), GetExtrasIniFile()};
+        if (videoChanged)
+            named << GetVideoPreviewIniFile(false);
+        for (const QString &file : named) {
+            const qsizetype at = box.indexOf(QDir::toNativeSeparators(file) + "\n");
+            ASSERT_GE(at, 0) << file.toStdString() << " not named:\n" << box.toStdString();
+            EXPECT_EQ(box.mid(at).section('\n', 1, 1).trimmed(), "The file is read-only. The file keeps its earlier contents.")
+                << box.toStdString();
+        }
+        EXPECT_EQ(box.contains(QDir::toNativeSeparators(GetVideoPreviewIniFile(false))), videoChanged) << box.toStdString();
+        EXPECT_TRUE(box.contains("The changes made since the program started are not saved.")) << box.toStdString();
     }
-    QFile a(GetMainIniFile()), b(GetExtrasIniFile());
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), mainIni);
-    EXPECT_EQ(b.readAll(), extras);
-    EXPECT_TRUE(QFile::exists(GetGamesFiltersIniFile())) << "the writable files are saved";
 }
 
 TEST(MainLifecycle, CloseWritesTheMainIniAndDropsAnEmptyColumnsProfile)
@@ -763,6 +792,206 @@ TEST(MainLifecycle, ATerminationSignalClosesAsTheWindowDoesWithABoxOpen)
             program.waitForFinished();
         }
     }
+}
+
+namespace {
+
+// What the user sees of a close, in order: each program box as it is answered ("box <title> over
+// the window", or "over nothing" once the window has gone) and the window's going ("window went",
+// or "window went under a box" while one is still open). Every box is answered as its Close does,
+// once AnswerNow (when set) says so.
+class CloseCourse : public QObject {
+public:
+    explicit CloseCourse(QWidget *main) : main_(main)
+    {
+        main->installEventFilter(this);
+        answer_.setInterval(20);
+        QObject::connect(&answer_, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<TFormMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || (AnswerNow && !AnswerNow()))
+                return;
+            Lines << QStringLiteral("box %1 over %2").arg(box->TitleText, main_->isVisible() ? "the window" : "nothing");
+            box->done(MessageResultNo);
+        });
+        answer_.start();
+    }
+    std::function<bool()> AnswerNow;
+    QStringList Lines;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == main_ && event->type() == QEvent::Hide)
+            Lines << (QApplication::activeModalWidget() ? QStringLiteral("window went under a box") : QStringLiteral("window went"));
+        return false;
+    }
+
+private:
+    QWidget *main_;
+    QTimer answer_;
+};
+
+// The program's main window, shown past its start-up in the current program folder, its close
+// wired as the program's start wires it.
+void ShowProgramWindow(TFormMain &main)
+{
+    main.StartupInProgress = false;
+    main.show();
+    EndProgramWithMainWindow(main);
+}
+
+// The program's event loop until the window's close ends it; 7 when it never does (the guard is
+// far beyond any close, for a close that leaves the program running).
+int RunUntilTheProgramEnds()
+{
+    QTimer::singleShot(90000, [] { QCoreApplication::exit(7); });
+    return QApplication::exec();
+}
+
+// Another user's folder in a folder others may write to, refused as a file tool's Move refuses it.
+QString NoteARefusedFolder(const QString &root)
+{
+    const QString folder = root + QStringLiteral("roms/puckman");
+    QDir().mkpath(folder);
+    NoteRefusedLink(folder, RefusedLinkReason(folder, folder), false, folder);
+    return folder;
+}
+
+}   // namespace
+
+// The stand-in for the program in the test below: a file tool's work holds the program when the
+// window is closed, and the notice of what the work left alone comes due as it ends.
+TEST(MainLifecycle, HelperClosedDuringWorkWithANoticeDue)
+{
+    const QString folder = qEnvironmentVariable("ZV_HELPER_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "started only by AClosedWindowWithANoticeDueSavesAndEnds";
+    ProgramFolderScope scope(folder + QLatin1Char('/'));
+    TFormMain main;
+    ShowProgramWindow(main);
+    CloseCourse course(&main);
+    QTimer::singleShot(0, &main, [&] {
+        NoteARefusedFolder(folder + QLatin1Char('/'));
+        {
+            BusyGuard work;
+            main.close();   // the desktop's close while the work runs
+        }
+        main.TellRefusedLinkWrites();   // its notice's time has come as the work ends
+    });
+    const int code = RunUntilTheProgramEnds();
+    WriteFile(folder + "/course", (course.Lines.join('\n') + QStringLiteral("\nended %1").arg(code)).toUtf8());
+    ::_exit(0);
+}
+
+// Closed while a file tool worked that left another user's folder alone, the window waits for the
+// work, the notice of the folder shows over the window, and once it is answered the settings are
+// saved, the window goes and the program ends: never a window gone under a box still open, and
+// never a program left running without a window.
+TEST(MainLifecycle, AClosedWindowWithANoticeDueSavesAndEnds)
+{
+    QTemporaryDir dir;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_FOLDER", dir.path());
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=MainLifecycle.HelperClosedDuringWorkWithANoticeDue"});
+    ASSERT_TRUE(program.waitForStarted());
+    const bool ended = program.waitForFinished(180000);
+    if (!ended)
+        program.kill();
+    ASSERT_TRUE(ended) << program.readAll().constData();
+    EXPECT_EQ(ReadFile(dir.filePath("course")), "box Files not written. over the window\nwindow went\nended 0") << program.readAll().constData();
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    EXPECT_TRUE(QFileInfo(GetMainIniFile()).isFile()) << "the settings were saved";
+}
+
+namespace {
+
+// Asks for the window's close as the desktop does when its close button is clicked.
+void SendDesktopClose(const QWidget &window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t *connection = x11->connection();
+    const auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window.winId());
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
+}
+
+// Notes the desktop's requests to close a window as the program receives them.
+class DesktopCloseSeen : public QAbstractNativeEventFilter {
+public:
+    explicit DesktopCloseSeen(const QWidget &window) : window_(window) { qApp->installNativeEventFilter(this); }
+    ~DesktopCloseSeen() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_client_message_event_t *>(message);
+        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE
+            && event->window == xcb_window_t(window_.winId()))
+            Seen = true;
+        return false;
+    }
+    bool Seen = false;
+
+private:
+    const QWidget &window_;
+};
+
+constexpr const char *BlockedCloseMarker = "ZV_BLOCKED_CLOSE_CHILD";
+
+void CheckACloseUnderANoticeIsKept()
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    TFormMain main;
+    ShowProgramWindow(main);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 60000));
+    CloseCourse course(&main);
+    DesktopCloseSeen closes(main);
+    // The user closes the window just as the notice comes up over it; the notice is answered once
+    // the request has come in.
+    bool asked = false;
+    course.AnswerNow = [&] {
+        if (!std::exchange(asked, true))
+            SendDesktopClose(main);
+        return closes.Seen;
+    };
+    QTimer::singleShot(0, &main, [&] {
+        NoteARefusedFolder(dir.path() + QLatin1Char('/'));
+        main.TellRefusedLinkWrites();
+    });
+    const int code = RunUntilTheProgramEnds();
+    EXPECT_EQ(code, 0) << "the program runs on after the notice: " << course.Lines.join(" | ").toStdString();
+    EXPECT_EQ(course.Lines, QStringList({"box Files not written. over the window", "window went"}));
+    EXPECT_TRUE(QFileInfo(GetMainIniFile()).isFile()) << "the settings were saved";
+}
+
+}   // namespace
+
+// The desktop's close of the window as a notice comes up over it (the user closed the window a
+// moment after a file tool, and the tool's notice was due) is not lost: once the notice is answered
+// the settings are saved and the program ends, with no second close.
+TEST(MainLifecycle, ACloseAsANoticeComesUpIsNotLost)
+{
+    XvfbOptions options;
+    options.Screen = QSize(1920, 1080);
+    options.WindowManager = true;
+    RunOnPrivateDesktop("MainLifecycle.ACloseAsANoticeComesUpIsNotLost", BlockedCloseMarker, options,
+                        CheckACloseUnderANoticeIsKept, 300000);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "mainwindow/Startup.h"
 #include "platform/SingleInstanceLock.h"
 #include "ui/common/SmallDialogs.h"
+#include "ui/setupguide/uCleanInstallGuide.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -428,4 +431,70 @@ TEST(Startup, WithoutAHomeNothingGoesUnderTheSystemsTrees)
         for (const QString &tree : trees)
             EXPECT_EQ(listing(tree), before[tree]) << "nothing new in " << tree.toStdString();
     }
+}
+
+// The stand-in for a start by a user who may not write the program folder (started by the test
+// below as another user): the start as the program runs it after its status window, its first-run
+// guide skipped, and the close; every box said, and the start's colour-set errors, written to the
+// report.
+TEST(Startup, HelperStartsInAFolderItCannotWrite)
+{
+    const QString folder = qEnvironmentVariable("ZV_HELPER_FOLDER");
+    const QString report = qEnvironmentVariable("ZV_HELPER_REPORT");
+    if (folder.isEmpty() || report.isEmpty())
+        GTEST_SKIP() << "started only by AProgramFolderTheUserCannotWriteIsToldOnce";
+    ProgramFolderScope scope(folder + QLatin1Char('/'));
+    MessageBoxAnswers answers;
+    TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &) { return GuideResultSkip; };
+    QStringList told;
+    {
+        RunStartBeforeTheWindow();
+        TFormMain main;
+        told = LoadStartupLooks(main);   // shown by the start as boxes of their own
+        main.FormShow();
+        main.FormActivate();
+        main.FormCloseQuery();
+    }
+    TFormCleanInstallGuide::Runner() = nullptr;
+    WriteFile(report, (answers.texts + told).join("\n---\n").toUtf8());
+    ::_exit(0);
+}
+
+// A program folder the user may not write (installed by root, started by a user) is said once,
+// plainly, at the start: one box naming the folder and the system's reason. The writes that fail
+// for that cause through the start and the close (the temp folder, the colour profile, the first
+// settings, the close's settings) add no box of their own, and nothing is made in the folder.
+TEST(Startup, AProgramFolderTheUserCannotWriteIsToldOnce)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to start the program as another user";
+    QTemporaryDir program, theirs;
+    ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs.path()).constData(), 0777), 0);
+    const QString report = theirs.filePath("report");
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZV_HELPER_FOLDER", program.path());
+    env.insert("ZV_HELPER_REPORT", report);
+    env.insert("HOME", theirs.path());
+    env.remove("XDG_RUNTIME_DIR");
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    helper.setChildProcessModifier([] {
+        constexpr uid_t OtherUser = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(OtherUser, OtherUser, OtherUser) != 0
+            || ::setresuid(OtherUser, OtherUser, OtherUser) != 0)
+            ::_exit(126);
+    });
+    helper.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Startup.HelperStartsInAFolderItCannotWrite"});
+    ASSERT_TRUE(helper.waitForFinished(120000)) << helper.readAll().constData();
+    ASSERT_TRUE(QFile::exists(report)) << helper.readAll().constData();
+    const QStringList boxes = QString::fromUtf8(ReadFile(report)).split("\n---\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join("\n---\n").toStdString();
+    QString box = boxes[0];
+    box.remove('\r');
+    const qsizetype at = box.indexOf(QDir::toNativeSeparators(program.path()) + "\n");
+    ASSERT_GE(at, 0) << "the folder is not named:\n" << box.toStdString();
+    EXPECT_EQ(box.mid(at).section('\n', 1, 1).trimmed(), "Permission denied.") << box.toStdString();
+    EXPECT_TRUE(QDir(program.path()).isEmpty()) << "something was made in the folder";
 }
