@@ -413,7 +413,7 @@ void TFormCustomParameters::MachineSlotsRunCommandButtonRunClick()
     ShowSlotsCommandAnswer(SlotsMediaCommandArguments(machine, MachineSlotsRunCommand->text()), true);
 }
 
-void TFormCustomParameters::ShowSlotsCommandAnswer(const QStringList &arguments, bool tell)
+void TFormCustomParameters::ShowSlotsCommandAnswer(QStringList arguments, bool tell)
 {
     const SlotsCommandAnswer answer = request_.runCommand(request_.executable, arguments);
     const bool awaited = answer.kind == SlotsCommandAnswer::NotAnsweredYet || answer.kind == SlotsCommandAnswer::StillAwaited
