@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -37,6 +38,8 @@
 #include "common/QtPrinters.h"
 #include "common/RecordedMessages.h"
 #include "common/TestFiles.h"
+#include "common/RealInput.h"
+#include "common/XvfbRun.h"
 
 namespace {
 
@@ -731,6 +734,72 @@ TEST(CustomParametersWindow, RunCommandSaysWhatShowsWhileMameIsLate)
     }
     SetEmulatorAskTimeLimit(0);
     SetEmulatorLateAnswerLimit(0);
+}
+
+namespace {
+
+constexpr const char *RunCommandTypingChild = "ZV_RUN_COMMAND_TYPING_CHILD";
+
+// Real keys of the window system (xdotool), typed in the parameters box just before Run Command is
+// pressed, so that they wait in the window system's queue when the wait for MAME begins: what is
+// typed before the wait's busy notice shows (a second in) reaches the box once the wait ends,
+// whether MAME answers at once or later; what is typed once the notice shows is dropped. "z",
+// typed after, marks that every key before it has been handed on.
+void CheckRunCommandKeepsWhatWasTypedBeforeTheBusyNotice()
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "xdotool is not installed";
+    const char *slots = "printf 'SYSTEM      SLOT NAME\\n----------\\nc64         user\\n'";
+    const char *atTheTestsWord = "while [ ! -e \"$(dirname \"$0\")/release\" ]; do sleep 0.05; done\n";
+    const struct {
+        const char *what;
+        bool late;   // MAME answers after the wait's first second, at the test's word
+    } rows[] = {
+        {"MAME answers at once", false},
+        {"MAME answers after the busy notice", true},
+    };
+    SetEmulatorAskTimeLimit(60000);
+    SetEmulatorLateAnswerLimit(120000);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir dir;
+        const CustomParametersRequest request = C64SlotsRequest(dir, QByteArray(r.late ? atTheTestsWord : "") + slots);
+        TFormCustomParameters window(request);
+        RecordedMessages recorded;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
+        window.CustomParameters_Edit->clear();
+        window.CustomParameters_Edit->setFocus();
+        if (r.late) {
+            // In the wait, once its busy notice shows: more keys, then MAME's answer.
+            QTimer::singleShot(0, &window, [&window, &dir] {
+                QTimer::singleShot(1200, Qt::PreciseTimer, &window, [&dir] {
+                    EXPECT_TRUE(Xdotool({"type", "cd"}));
+                    WriteSample(dir.filePath("release"));
+                });
+            });
+        }
+        ASSERT_TRUE(Xdotool({"type", "ab"}));
+        window.MachineSlotsRunCommandButtonRunClick();
+        EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), "c64         user") << "MAME's answer shows";
+        if (r.late) {
+            EXPECT_EQ(recorded.notices.value(0), "Please wait|Waiting for mame.sh to answer c64 -listslots...|force");
+        }
+        ASSERT_TRUE(Xdotool({"type", "z"}));
+        EXPECT_TRUE(ChildProcessChecks::WaitFor([&window] { return window.CustomParameters_Edit->text().contains('z'); }));
+        EXPECT_EQ(window.CustomParameters_Edit->text(), "abz");
+    }
+    SetEmulatorAskTimeLimit(0);
+    SetEmulatorLateAnswerLimit(0);
+}
+
+}   // namespace
+
+TEST(CustomParametersWindow, RunCommandKeepsWhatWasTypedBeforeTheBusyNotice)
+{
+    RunOnPrivateDesktop("CustomParametersWindow.RunCommandKeepsWhatWasTypedBeforeTheBusyNotice", RunCommandTypingChild,
+                        XvfbOptions{}, CheckRunCommandKeepsWhatWasTypedBeforeTheBusyNotice);
 }
 
 // Run Command shows what MAME writes to its console, its errors included (a machine it does not
