@@ -86,6 +86,11 @@ OwnFileContent ReadOwnFile(const QString &fileName);
 // true (also when it is not there), or false with the refusal noted as not read. A file that is not
 // there is never a refusal to tell of, for these reads as for the ones above.
 bool ReachableForReading(const QString &path);
+// Whether the rule keeps the program from a file of its own that it looked for: another user's
+// file, or their link or folder on its way, whether or not anything is there behind it. It is
+// noted as not read (where nothing is there, the link or folder), so the user is told once why;
+// such a file is not listed again as missing or unreadable.
+bool KeptFromReading(const QString &path);
 // Why a program (a path, or a name looked up in PATH) must not be started: another user put it,
 // or a link or folder on its way, in a folder others may write to. "Cannot run "<path>". <reason>";
 // empty when it may run (or is not there: starting it fails as usual).
