@@ -99,7 +99,8 @@ CheckRadioIconImages LoadCheckIcons(const QString &setFolder)
         const QString file = setFolder + QLatin1String(CheckRadioIconFiles[size_t(i)]);
         images.normal[size_t(i)] = LoadSizedIcon(file, CheckRadioIconSize);
         images.hd[size_t(i)] = LoadSizedIcon(file, CheckRadioIconSizeHD);
-        if (images.normal[size_t(i)].isNull() || images.hd[size_t(i)].isNull())
+        // One the program is kept from is told once as not read, with why, not as missing.
+        if ((images.normal[size_t(i)].isNull() || images.hd[size_t(i)].isNull()) && !KeptFromReading(file))
             images.missingFiles << QDir::toNativeSeparators(file);
     }
     return images;

@@ -1,6 +1,7 @@
 #include "appearance/NightModeSwitch.h"
 
 #include "core/Globals.h"
+#include "core/RefusedLinkWrites.h"
 #include "appearance/CheckRadioIcons.h"
 #include "appearance/ThemeState.h"
 #include "appearance/uApplyFilterMsgBox.h"
@@ -236,7 +237,9 @@ QStringList LoadThemeSettings(ThemeSettings &settings, const QString &lightModeF
     if (!info.isFile() || info.size() == 0) {
         // First start (or a lost profile): the built-in values become the profile file.
         const ThemeSaveResult r = SaveNightModeProfile(settings.night, profile);
-        if (!r.Ok())
+        // One the link rule kept the program from (another user's folder on its way) is told once,
+        // with the start's other such files, not here as well.
+        if (!r.Ok() && RefusedLinkWriteReason(profile).isEmpty())
             errors << r.errorText;
     } else {
         LoadNightModeProfile(settings.night, profile);

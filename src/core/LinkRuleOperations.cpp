@@ -473,6 +473,17 @@ bool ReachableForReading(const QString &path)
     return !NoteNotRegularOwnFile(named, NotRegularFileError(st.st_mode));
 }
 
+bool KeptFromReading(const QString &path)
+{
+    const QString named = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString refused = ResolveUnderLinkRule(named).RefusedLink;
+    if (refused.isEmpty())
+        return false;
+    // Where nothing is there behind another user's link or folder, that link or folder is told.
+    NoteRefusal(QFileInfo::exists(named) ? named : refused, refused, true);
+    return true;
+}
+
 QString LinkRuleRefusal(const QString &fileName)
 {
     const LinkRulePath path = ResolveUnderLinkRule(fileName);

@@ -87,6 +87,11 @@ OwnFileContent ReadOwnFile(const QString &fileName);
 // true (also when it is not there), or false with the refusal noted as not read. A file that is not
 // there is never a refusal to tell of, for these reads as for the ones above.
 bool ReachableForReading(const QString &path);
+// Whether the rule keeps the program from a file of its own that it looked for: another user's
+// file, or their link or folder on its way, whether or not anything is there behind it. It is
+// noted as not read (where nothing is there, the link or folder), so the user is told once why;
+// such a file is not listed again as missing or unreadable.
+bool KeptFromReading(const QString &path);
 // Sets the process up to start the program (a path, or a name looked up in PATH), judged by the
 // walk that opens it (JudgedPaths.h): what starts is exactly the file judged, or nothing. Another
 // user's program, or one behind another user's link or folder, in a folder others may write to is

@@ -330,21 +330,17 @@ QStringList RunSettingsMigrations()
 
 void ShowUnconvertedFiles(QStringList files, const QString &firstLine)
 {
+    // A file the link rule kept the program from is no file left in an older form: the start's box
+    // of such files tells it once, with why and what the program does instead.
+    files.removeIf([](const QString &file) { return !RefusedLinkWriteReason(file).isEmpty(); });
     files.removeDuplicates();
     files.removeIf(IsToldAsInUnwritableProgramFolder);
     if (files.isEmpty())
         return;
     PrepareMessageBox(false);
     AddMessageBoxText(firstLine + QStringLiteral("\r\n"));
-    for (const QString &file : std::as_const(files)) {
+    for (const QString &file : std::as_const(files))
         AddMessageBoxText(QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), ThemePalette[2]);
-        // A file left alone for a link on its way says so here, and the close does not repeat it.
-        const QString reason = RefusedLinkWriteReason(file);
-        if (!reason.isEmpty()) {
-            AddMessageBoxText(QStringLiteral("    ") + reason + QStringLiteral("\r\n"));
-            RefusedLinkWriteTold(file);
-        }
-    }
     ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Files not converted."), -1, MessageIconError, 0, 2);
 }
 

@@ -50,8 +50,8 @@ MigrationResult MigrateSplashSettings(QStringList *unwritten = nullptr);
 MigrationResult MigrateGamesFilters(QStringList *unwritten = nullptr);
 // Both moves, as the start runs them; the files that could not be written.
 QStringList RunSettingsMigrations();
-// The box that names the settings files a move could not write (after the given first line), each
-// with why where a link on its way was refused; such a refusal is not told again at the close.
+// The box that names the settings files a move could not write (after the given first line); one
+// the link rule refused is left to the box of refused files (TellStartRefusals), told there once.
 void ShowUnconvertedFiles(QStringList files, const QString &firstLine);
 
 // Before anything of the program's own is read or run: every place of its own in the program

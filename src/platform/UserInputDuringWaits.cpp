@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,18 @@ struct InputDrops {
     QPointer<QObject> filter;
     bool filterInstalled = false;
     bool loopWatched = false;
+    // What the user did before the outermost wait had lasted its first second, held back until
+    // then: within a TypeAheadFirstSecondScope it is kept as it is handed over (keeping), and
+    // answered once the wait ends.
+    int firstSecondScopes = 0;       // the scopes alive
+    bool keepsFirstSecond = false;   // the outermost wait began in one, or one began in it
+    bool handedOver = false;         // what it held back in its first second has been handed over
+    bool keeping = false;
+    struct KeptInput {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    std::vector<KeptInput> typedAhead;
 };
 
 InputDrops &Drops()
@@ -94,6 +107,18 @@ bool IsUserInputEvent(QEvent::Type type)
     return std::find(std::begin(UserInputEvents), std::end(UserInputEvents), type) != std::end(UserInputEvents);
 }
 
+// The input that a wait's first second types ahead: keys (as text, shortcuts or input methods)
+// and the mouse. A drag's data and a touch's state do not outlast their moment.
+constexpr QEvent::Type TypedAheadEvents[] = {
+    QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseMove, QEvent::Wheel,
+    QEvent::KeyPress, QEvent::KeyRelease, QEvent::Shortcut, QEvent::InputMethod,
+};
+
+bool IsTypedAheadEvent(QEvent::Type type)
+{
+    return std::find(std::begin(TypedAheadEvents), std::end(TypedAheadEvents), type) != std::end(TypedAheadEvents);
+}
+
 bool WindowAnswers(const QWindow *window)
 {
     const InputDrops &drops = Drops();
@@ -121,6 +146,7 @@ void QuestionClosed(const QWindow *window)
         && (drops.modalAtStart.empty() || window != drops.modalAtStart.back())) {
         drops.since.start();
         drops.aged = 0;
+        drops.handedOver = false;
     }
 }
 
@@ -139,15 +165,30 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::ShortcutOverride:
+            // Kept input goes on to be a key or a shortcut, either of which is kept.
+            if (Drops().keeping)
+                return false;
+            [[fallthrough]];
         case QEvent::Shortcut:
         case QEvent::InputMethod:
-            return !WindowAnswers(QGuiApplication::focusWindow());
+            return !WindowAnswers(QGuiApplication::focusWindow()) && Withhold(receiver, event);
         default:
             break;
         }
         if (!receiver->isWindowType())
             return false;   // passed on by its window, which was asked already
-        return !WindowAnswers(static_cast<QWindow *>(receiver));
+        return !WindowAnswers(static_cast<QWindow *>(receiver)) && Withhold(receiver, event);
+    }
+
+private:
+    // Input that no window answers now goes no further: kept for the wait's end while its first
+    // second's input is handed over, else dropped. True either way.
+    static bool Withhold(QObject *receiver, const QEvent *event)
+    {
+        InputDrops &drops = Drops();
+        if (drops.keeping && IsTypedAheadEvent(event->type()))
+            drops.typedAhead.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        return true;
     }
 };
 
@@ -173,6 +214,8 @@ void BeginWait()
         return;
     drops.since.start();
     drops.aged = 0;
+    drops.keepsFirstSecond = drops.firstSecondScopes > 0;
+    drops.handedOver = false;
     if (!drops.filter)
         drops.filter = new InputDropFilter(QCoreApplication::instance());
     if (!drops.filterInstalled) {
@@ -181,20 +224,56 @@ void BeginWait()
     }
 }
 
+// Whether this hand-over of held input is the first since the wait became long, within a
+// TypeAheadFirstSecondScope: what it hands over is then kept (keeping) until it ends.
+bool BeginFirstSecondsHandOver()
+{
+    InputDrops &drops = Drops();
+    if (!drops.keepsFirstSecond || drops.handedOver)
+        return false;
+    drops.handedOver = true;
+    drops.keeping = true;
+    return true;
+}
+
+// The wait is long: what the window system held back for its end goes to the windows now, to be
+// dropped, or, the first time within a TypeAheadFirstSecondScope, kept. Within `ms` when given.
+void HandOverHeldInput(int ms = -1)
+{
+    const bool firstSeconds = BeginFirstSecondsHandOver();
+    WakeForHeldInput();
+    if (ms < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    else
+        QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+    if (firstSeconds)
+        Drops().keeping = false;
+}
+
 void EndWait()
 {
     InputDrops &drops = Drops();
     if (drops.depth == 1) {
         drops.openPass = false;   // ending: the processing below is no loop top of it
         // What the user did while nothing answered still waits in the window system's queue
-        // (processing without the user's input leaves it there): handed over now, and dropped.
-        WakeForHeldInput();
+        // (processing without the user's input leaves it there): handed over now, and dropped
+        // (or kept, as the first hand-over of a long wait within a TypeAheadFirstSecondScope).
         if (WaitIsLong())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            HandOverHeldInput(100);
+        else
+            WakeForHeldInput();
         if (drops.filter && drops.filterInstalled && QCoreApplication::instance())
             QCoreApplication::instance()->removeEventFilter(drops.filter);
         drops.filterInstalled = false;
         drops.since.invalidate();
+        drops.keepsFirstSecond = false;
+        drops.keeping = false;
+        // What a first second kept is answered now, in the order it came, after what the wait
+        // itself left to do and before anything the user does from here.
+        for (InputDrops::KeptInput &kept : drops.typedAhead)
+            if (kept.receiver)
+                QCoreApplication::postEvent(kept.receiver, kept.event.release());
+        drops.typedAhead.clear();
     }
     --drops.depth;
     drops.modalAtStart.pop_back();
@@ -282,8 +361,23 @@ void RunWaitLoop(QEventLoop &loop)
         if (loop.exec(QEventLoop::ExcludeUserInputEvents) != BecameLong)
             return;
     }
+    // What it held back is handed over at the loop's first turn: when it is to be kept, in a pass
+    // made inside the loop, so that a quit of the loop meanwhile is not lost.
+    if (BeginFirstSecondsHandOver())
+        QTimer::singleShot(0, &loop, [] {
+            if (!Drops().keeping)
+                return;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            Drops().keeping = false;
+        });
     WakeForHeldInput();
     loop.exec(QEventLoop::AllEvents);
+    // Quit before that pass, it handed nothing over: that is still to come.
+    InputDrops &drops = Drops();
+    if (drops.keeping) {
+        drops.keeping = false;
+        drops.handedOver = false;
+    }
 }
 
 void ProcessEventsDroppingInput()
@@ -310,8 +404,23 @@ void ProcessEventsDroppingInput()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
     }
-    WakeForHeldInput();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    HandOverHeldInput();
+}
+
+TypeAheadFirstSecondScope::TypeAheadFirstSecondScope() : active_(OnWindowThread())
+{
+    if (!active_)
+        return;
+    InputDrops &drops = Drops();
+    ++drops.firstSecondScopes;
+    if (drops.depth > 0)
+        drops.keepsFirstSecond = true;
+}
+
+TypeAheadFirstSecondScope::~TypeAheadFirstSecondScope()
+{
+    if (active_)
+        --Drops().firstSecondScopes;
 }
 
 void SetTypeAheadLimit(qint64 ms)

@@ -30,6 +30,22 @@ private:
     bool active_ = false;
 };
 
+// While one lives, a wait that lasts over a second still answers, once it ends, what the user did
+// in its first second (while nothing said the program was busy: the busy notice shows at that
+// second), as a short wait does; only what comes later is dropped. For a wait the user starts in a
+// window they go on typing in, its answer awaited there; not for one after which the user's
+// earlier keys and clicks would meet another state (a game's end).
+class TypeAheadFirstSecondScope {
+public:
+    TypeAheadFirstSecondScope();
+    ~TypeAheadFirstSecondScope();
+    TypeAheadFirstSecondScope(const TypeAheadFirstSecondScope &) = delete;
+    TypeAheadFirstSecondScope &operator=(const TypeAheadFirstSecondScope &) = delete;
+
+private:
+    bool active_ = false;
+};
+
 // Runs the loop until it is quit, as a wait under the rule above: the windows paint, timers and
 // queued results run. Off the window thread it runs without the user's input.
 void RunWaitLoop(QEventLoop &loop);

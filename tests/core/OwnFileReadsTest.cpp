@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 #include <sys/stat.h>
@@ -183,6 +184,69 @@ TEST(OwnFileReads, WhatLiesBehindARefusedPlaceIsToldOnceWithIt)
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0].File, extras);
     EXPECT_TRUE(told[0].Read && told[0].Written);
+}
+
+// A file the program looks for and does not get is either missing (or unreadable) or kept from it
+// by the rule: another user's file, or their link or folder on its way, whether or not anything is
+// there behind it. Only the second is told here, once, as not read (where nothing is there, the
+// link or folder it lies behind); the rest is left to the caller to tell, a named pipe included.
+TEST(OwnFileReads, WhatTheRuleKeepsTheProgramFromIsNoMissingFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files, folders and links";
+    QTemporaryDir tmp, theirs;
+    const QString program = tmp.path() + "/program";
+    QDir().mkpath(program);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 01777), 0);
+    QDir().mkpath(theirs.filePath("icons"));
+    const struct {
+        const char *what;
+        QString path;
+        std::function<void()> plant;
+        bool kept;
+        QString told;   // the entry the user is told of ("" none)
+    } rows[] = {
+        {"a file that is not there", program + "/resources/main_icons/a.ico", [] {}, false, ""},
+        {"the user's own file", program + "/zv_extras.ini", [&] { WriteFile(program + "/zv_extras.ini", "[Docs]\r\n"); },
+         false, ""},
+        {"another user's file", program + "/Zorvane.ini",
+         [&] {
+             WriteFile(program + "/Zorvane.ini", "[Main]\r\n");
+             GiveToOtherUser(program + "/Zorvane.ini");
+         },
+         true, program + "/Zorvane.ini"},
+        {"a file not there in another user's folder", program + "/console_computer/system_icons/01.ico",
+         [&] {
+             QDir().mkpath(program + "/console_computer");
+             GiveToOtherUser(program + "/console_computer");
+         },
+         true, program + "/console_computer"},
+        {"a file not there behind another user's link to their folder", program + "/resources/checkbox/a.ico",
+         [&] {
+             QDir().mkpath(program + "/resources");
+             ASSERT_EQ(::chmod(QFile::encodeName(program + "/resources").constData(), 01777), 0);
+             ASSERT_TRUE(QFile::link(theirs.filePath("icons"), program + "/resources/checkbox"));
+             GiveToOtherUser(program + "/resources/checkbox");
+         },
+         true, program + "/resources/checkbox"},
+        {"the user's own named pipe", program + "/lightmode.ini", [&] { ASSERT_TRUE(MakeNamedPipe(program + "/lightmode.ini")); },
+         false, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        row.plant();
+        TakeUntoldRefusedLinkWrites();
+        EXPECT_EQ(CallBeside("the look", {row.path}, [&row] { return KeptFromReading(row.path); }), row.kept);
+        EXPECT_EQ(KeptFromReading(row.path), row.kept) << "asked again";
+        const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+        if (row.told.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << told.value(0).File.toStdString();
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1) << "told once";
+        EXPECT_EQ(told[0].File, row.told);
+        EXPECT_TRUE(told[0].Read);
+    }
 }
 
 // A named pipe where a file of the program's own belongs (the user's own) is told once as such,

@@ -4,6 +4,7 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
+#include "core/RefusedLinkWrites.h"
 #include "catalogue/PlayedGames.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/uMain.h"
@@ -201,8 +202,8 @@ TEST(FailedSaveMain, AnotherUsersLinkIsToldOnceAndWhatItLeadsToKept)
 
 // The start's move of older settings meets another user's link in the place of the new file
 // (games_filters.ini, in a settings folder anyone may write to): the link is not read, so the move
-// goes on as for a missing file, and its box names the file and why; the close does not tell it
-// again.
+// goes on as for a missing file. The file is no file left in an older form: the start's box of the
+// files it did not read or write names it and why, and the close does not tell it again.
 TEST(FailedSaveMain, ALinkRefusedAtTheStartIsToldThereWithWhyAndNotAgainAtTheClose)
 {
     if (geteuid() != 0)
@@ -224,8 +225,11 @@ TEST(FailedSaveMain, ALinkRefusedAtTheStartIsToldThereWithWhyAndNotAgainAtTheClo
     ASSERT_TRUE(unconverted.contains(filters)) << unconverted.join(", ").toStdString();
     EXPECT_EQ(ReadFile(GetMainIniFile()), mainText) << "the old file keeps the keys that were not moved";
     ShowUnconvertedFiles(unconverted, QStringLiteral("These settings files could not be written:"));
+    EXPECT_TRUE(answers.texts.isEmpty()) << "told as not converted:\n" << answers.texts.value(0).toStdString();
+    ShowRefusedLinkWrites(TakeUntoldRefusedLinkWrites());   // as the start does once its window stands
     ASSERT_EQ(answers.texts.size(), 1);
     QString box = answers.texts[0];
+    EXPECT_TRUE(box.contains("goes on as if they were not there")) << box.toStdString();
     box.remove('\r');
     const qsizetype at = box.indexOf(QDir::toNativeSeparators(filters) + "\n");
     ASSERT_GE(at, 0) << box.toStdString();

@@ -9,7 +9,10 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/RefusedLinkWrites.h"
+#include "appearance/CheckRadioIcons.h"
+#include "core/uCommonCustom.h"
 #include "mainwindow/Startup.h"
+#include "media/icons/ProgramIcons.h"
 #include "mainwindow/uMain.h"
 #include "ui/setupguide/uCleanInstallGuide.h"
 
@@ -27,6 +30,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,8 +89,8 @@ struct StartSeen {
 };
 
 // The program's start as it runs after its status window (the place check, MAME's option folders
-// asked ahead, the leftovers, the moves, the lists read ahead), then the main window's first show
-// and activation, and its close. A first-run guide is skipped.
+// asked ahead, the leftovers, the moves, the lists read ahead, the colour sets and their boxes),
+// then the main window's first show and activation, and its close. A first-run guide is skipped.
 StartSeen StartAndClose()
 {
     StartSeen seen;
@@ -100,7 +104,9 @@ StartSeen StartAndClose()
         const NightModeScope night(1);   // until the main INI is read, as at the program's start
         RunStartBeforeTheWindow();
         TFormMain main;
-        LoadStartupLooks(main);
+        // Each shown in a box of its own before the main window, as the program's start does.
+        for (const QString &error : LoadStartupLooks(main))
+            answers.texts << error;
         main.FormShow();
         main.FormActivate();
         seen.emulator = main.State.Registry.EmulatorFile[1];
@@ -265,4 +271,107 @@ TEST(StartupRefusals, ANamedPipeAtASettingsFileNeverHoldsTheStart)
             EXPECT_TRUE(seen.boxes[i].contains(row.why)) << seen.boxes[i].toStdString();
         }
     }
+}
+
+// What another user's link or folder keeps from the start is told once, in the box of the files
+// the program did not read or write, in words that hold: the file a start moves older settings
+// into is no file "not converted" (the program never writes through their link), what lies in
+// their folder is neither a missing icon nor an icon "not added", and the Night Mode profile a
+// first start writes is no failed save there.
+TEST(StartupRefusals, WhatTheirLinkOrFolderKeepsFromTheStartIsToldOnceAsSuch)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files, folders and links";
+    const auto sharedFolder = [](const QString &folder) {
+        QDir().mkpath(folder);
+        EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    };
+    // Their folder in the program folder, holding the given files.
+    const auto theirFolder = [](const QString &folder, const QStringList &files) {
+        for (const QString &file : files) {
+            WriteFile(folder + file, "their bytes");
+            GiveToOtherUser(folder + file);
+        }
+        QDir().mkpath(folder);
+        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            GiveToOtherUser(it.next());
+        GiveToOtherUser(folder);
+        return QDir::cleanPath(folder);
+    };
+    const auto theirLink = [](const TheirFiles &theirs, const QString &at) {
+        EXPECT_TRUE(QFile::link(theirs.Path("zv_extras.ini"), at));
+        GiveToOtherUser(at);
+        return at;
+    };
+    const struct {
+        const char *what;
+        std::function<QString(const TheirFiles &)> plant;   // returns what the box names
+        const char *why;                                    // in the reason told
+    } rows[] = {
+        {"their link at games_filters.ini, older filter settings in Zorvane.ini",
+         [&](const TheirFiles &theirs) {
+             WriteFile(GetMainIniFile(), "[ListFilter]\r\nMachineTypeArcadeSystems=1\r\nBiosNoBios=1\r\n");
+             sharedFolder(GetIniFilesFolder());
+             return theirLink(theirs, GetGamesFiltersIniFile());
+         },
+         "link that another user could have put there"},
+        {"their link at splash.ini, an older splash section in the light-mode colours",
+         [&](const TheirFiles &theirs) {
+             sharedFolder(GetIniFilesFolder());
+             WriteFile(GetLightModeIniFile(), "[Splash]\r\nSplashColor=255\r\n");
+             return theirLink(theirs, GetSplashIniFile());
+         },
+         "link that another user could have put there"},
+        {"their own ini_files folder, their link at games_filters.ini in it",
+         [&](const TheirFiles &theirs) {
+             WriteFile(GetMainIniFile(), "[ListFilter]\r\nMachineTypeArcadeSystems=1\r\nBiosNoBios=1\r\n");
+             QDir().mkpath(GetIniFilesFolder());
+             theirLink(theirs, GetGamesFiltersIniFile());
+             return theirFolder(GetIniFilesFolder(), {});
+         },
+         "another user's folder"},
+        {"their own console_computer folder, a system icon in it",
+         [&](const TheirFiles &) {
+             return theirFolder(GetConsoleComputerFolder(), {"system_icons/" + SystemIconFile(1)});
+         },
+         "another user's folder"},
+        {"their own resources folder, the Night Mode check icons' folder in it",
+         [&](const TheirFiles &) {
+             return theirFolder(ProgramFolder + "resources/", {"checkbox_radiobutton/" + DefaultCheckIconSet() + "/checkbox_checked.ico"});
+         },
+         "another user's folder"},
+        {"their own nightmode folder, where a first start writes the Night Mode profile",
+         [&](const TheirFiles &) { return theirFolder(ProgramFolder + "nightmode/", {}); }, "another user's folder"},
+    };
+    QStringList missing;
+    const auto keptHook = std::exchange(MissingFilesReportHook(), [&missing](const QString &text) { missing << text; });
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TheirFiles theirs;
+        QTemporaryDir program;
+        ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 01777), 0);
+        const ProgramFolderScope scope(program.path() + '/');
+        const QString named = QDir::cleanPath(row.plant(theirs));
+        const std::map<QString, QByteArray> before = TreeOf(theirs.dir.path());
+        TakeUntoldRefusedLinkWrites();
+        missing.clear();
+
+        const StartSeen seen = StartAndClose();
+
+        EXPECT_EQ(TreeOf(theirs.dir.path()), before) << "their files keep every byte";
+        ASSERT_EQ(BoxesNaming(seen.boxes, named), 1) << "told once:\n" << AllBoxes(seen).toStdString();
+        for (const QString &box : seen.boxes) {
+            if (BoxesNaming({box}, named) == 1) {
+                EXPECT_TRUE(box.contains("goes on as if they were not there")) << box.toStdString();
+                EXPECT_TRUE(box.contains(row.why)) << box.toStdString();
+            }
+            EXPECT_FALSE(box.contains("older form")) << "told as not converted:\n" << box.toStdString();
+            EXPECT_FALSE(box.contains(QDir::toNativeSeparators(named + "/"))) << "what lies in it told again:\n" << box.toStdString();
+        }
+        for (const QString &text : std::as_const(missing))
+            EXPECT_FALSE(text.contains(named + "/")) << "told as missing:\n" << text.toStdString();
+        EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "nothing left untold";
+    }
+    MissingFilesReportHook() = keptHook;
 }

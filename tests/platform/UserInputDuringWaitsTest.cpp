@@ -443,3 +443,67 @@ TEST(UserInputDuringWaits, InputAfterAQuestionOfALongPassIsAnswered)
     RunOnPrivateDesktop("UserInputDuringWaits.InputAfterAQuestionOfALongPassIsAnswered", QuestionChild, XvfbOptions{},
                         CheckInputAfterAQuestionOfALongPassIsAnswered);
 }
+
+namespace {
+
+constexpr const char *FirstSecondChild = "ZV_INPUT_FIRST_SECOND_CHILD";
+
+// A click, a shortcut and a key made as a wait on an event loop begins (they wait in the window
+// system's queue), then, once the wait is long, another click and key, and the wait ends. Within
+// a TypeAheadFirstSecondScope the first ones are answered after the wait, the later ones dropped,
+// whether the wait's own loop hands over what it held or a pump inside it does first (the busy
+// notice shown at that second paints so); without the scope the rule drops both.
+void CheckAWaitsFirstSecondIsTypedAheadWhereAskedFor()
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) << "xdotool is not installed";
+    InputCountingWindow window;
+    ASSERT_TRUE(ShowForRealInput(window, QRect(100, 100, 300, 200))) << "clicks and keys do not reach the window";
+    int shortcuts = 0;
+    QShortcut shortcut(QKeySequence(QStringLiteral("Ctrl+T")), &window);
+    QObject::connect(&shortcut, &QShortcut::activated, [&shortcuts] { ++shortcuts; });
+    const struct {
+        const char *what;
+        bool kept;
+        bool pumpFirst;   // a pump in the wait hands over first; the wait made long by ageing it
+    } rows[] = {
+        {"kept, handed over by the wait's loop", true, false},
+        {"kept, handed over by a pump in the wait", true, true},
+        {"not kept", false, false},
+    };
+    for (const auto &r : rows) {
+        window.Presses = window.Keys = shortcuts = 0;
+        {
+            std::optional<TypeAheadFirstSecondScope> firstSecond;
+            if (r.kept)
+                firstSecond.emplace();
+            std::optional<TypeAheadLimitScope> limit;
+            QEventLoop wait;
+            if (r.pumpFirst) {
+                limit.emplace(TypeAheadBeyondAnyWaitMs);
+                QTimer::singleShot(0, &wait, [&wait] {
+                    AgeTheWait(2 * TypeAheadBeyondAnyWaitMs);
+                    ProcessEventsDroppingInput();
+                    EXPECT_TRUE(ClickAndKey());
+                    wait.quit();
+                });
+            } else {
+                ClickAndKeyOnceTheWaitIsLong(&wait, [&wait] { wait.quit(); });
+            }
+            ASSERT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("ctrl+t"),
+                                 QStringLiteral("key"), QStringLiteral("b")}));
+            RunWaitLoop(wait);
+        }
+        ASSERT_TRUE(AllHandedOn(window));
+        EXPECT_EQ(window.Presses, r.kept ? 1 : 0) << r.what;
+        EXPECT_EQ(window.Keys, r.kept ? 1 : 0) << r.what;
+        EXPECT_EQ(shortcuts, r.kept ? 1 : 0) << r.what;
+    }
+}
+
+} // namespace
+
+TEST(UserInputDuringWaits, AWaitsFirstSecondIsTypedAheadWhereAskedFor)
+{
+    RunOnPrivateDesktop("UserInputDuringWaits.AWaitsFirstSecondIsTypedAheadWhereAskedFor", FirstSecondChild, XvfbOptions{},
+                        CheckAWaitsFirstSecondIsTypedAheadWhereAskedFor);
+}

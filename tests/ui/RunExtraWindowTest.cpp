@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -37,6 +38,8 @@
 #include "common/QtPrinters.h"
 #include "common/RecordedMessages.h"
 #include "common/TestFiles.h"
+#include "common/RealInput.h"
+#include "common/XvfbRun.h"
 
 namespace {
 
@@ -659,11 +662,13 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
 // While MAME is late with Run Command's answer the wait shows as every question's does (the busy
 // notice naming MAME and the command, once the wait lasts a second, no box of its own at once), and
 // the box that tells of the late answer says what the window shows meanwhile: nothing, a
-// machine's section of the list the program keeps, or MAME's answer to an earlier command. The
-// answer shows when it comes. MAME answers -listmedia at once and -listslots at the test's word.
+// machine's section of the list the program keeps, or MAME's answer to an earlier command (one
+// that came at once, or one that came late and was shown when it came). The answer shows when it
+// comes. MAME answers -listmedia at once (or, after a "hold-media" file, at the test's word) and
+// -listslots at the test's word.
 TEST(CustomParametersWindow, RunCommandSaysWhatShowsWhileMameIsLate)
 {
-    enum class Before { Nothing, KeptMediaList, EarlierAnswer };
+    enum class Before { Nothing, KeptMediaList, EarlierAnswer, EarlierLateAnswer };
     const struct {
         const char *what;
         Before before;
@@ -675,8 +680,12 @@ TEST(CustomParametersWindow, RunCommandSaysWhatShowsWhileMameIsLate)
          "What the window shows now: the media of c64, from the list the program keeps of MAME's -listmedia output."},
         {"an earlier answer shown", Before::EarlierAnswer, "c64         answer -listmedia",
          "What the window shows now: MAME's answer to c64 -listmedia."},
+        {"an earlier answer shown when it came late", Before::EarlierLateAnswer, "c64         answer -listmedia",
+         "What the window shows now: MAME's answer to c64 -listmedia."},
     };
     const QByteArray script = "[ \"$2\" = -listslots ] && while [ ! -e \"$(dirname \"$0\")/release\" ]; do sleep 0.05; done\n"
+                              "[ \"$2\" = -listmedia ] && [ -e \"$(dirname \"$0\")/hold-media\" ] && "
+                              "while [ ! -e \"$(dirname \"$0\")/release-media\" ]; do sleep 0.05; done\n"
                               "printf 'SYSTEM      MEDIA\\n----------\\nc64         answer %s\\n' \"$2\"";
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
@@ -689,19 +698,29 @@ TEST(CustomParametersWindow, RunCommandSaysWhatShowsWhileMameIsLate)
             WriteSample(dir.filePath("games/mame_listmedia.txt"), "SYSTEM      MEDIA\n----------\nc64         cass1\n");
             request.mediaFile = dir.filePath("games/mame_listmedia.txt");
         }
+        if (r.before == Before::EarlierLateAnswer)
+            WriteSample(dir.filePath("hold-media"));
         TFormCustomParameters window(request);
         RecordedMessages recorded;
         if (r.before != Before::Nothing) {
             window.MachinesMediaRadioButton->click();
-            if (r.before == Before::EarlierAnswer)
+            if (r.before == Before::EarlierAnswer || r.before == Before::EarlierLateAnswer)
                 window.MachineSlotsRunCommandButtonRunClick();
         }
+        if (r.before == Before::EarlierLateAnswer) {
+            ASSERT_EQ(recorded.messages.size(), 1) << "the earlier command is late too";
+            WriteSample(dir.filePath("release-media"));
+            for (int waited = 0; waited < 60000 && window.MachineSlotsInfo->toPlainText().isEmpty(); waited += 50)
+                QTest::qWait(50);
+        }
         EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), r.shown);
+        const qsizetype told = recorded.messages.size();
+        EXPECT_EQ(told, r.before == Before::EarlierLateAnswer ? 1 : 0);
         window.MachineSlotsRunCommand->setText("-listslots");
         window.MachineSlotsRunCommandButtonRunClick();
         EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), r.shown) << "nothing new shows yet";
-        ASSERT_EQ(recorded.messages.size(), 1);
-        const QString text = RecordedMessages::Text(recorded.messages[0]);
+        ASSERT_EQ(recorded.messages.size(), told + 1);
+        const QString text = RecordedMessages::Text(recorded.messages[told]);
         const QString command = request.executable + " c64 -listslots";
         EXPECT_TRUE(text.endsWith(*r.said ? command + "\r\n\r\n    " + r.said : command)) << text.toStdString();
         EXPECT_FALSE(text.contains("not shown")) << text.toStdString();
@@ -715,6 +734,72 @@ TEST(CustomParametersWindow, RunCommandSaysWhatShowsWhileMameIsLate)
     }
     SetEmulatorAskTimeLimit(0);
     SetEmulatorLateAnswerLimit(0);
+}
+
+namespace {
+
+constexpr const char *RunCommandTypingChild = "ZV_RUN_COMMAND_TYPING_CHILD";
+
+// Real keys of the window system (xdotool), typed in the parameters box just before Run Command is
+// pressed, so that they wait in the window system's queue when the wait for MAME begins: what is
+// typed before the wait's busy notice shows (a second in) reaches the box once the wait ends,
+// whether MAME answers at once or later; what is typed once the notice shows is dropped. "z",
+// typed after, marks that every key before it has been handed on.
+void CheckRunCommandKeepsWhatWasTypedBeforeTheBusyNotice()
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "xdotool is not installed";
+    const char *slots = "printf 'SYSTEM      SLOT NAME\\n----------\\nc64         user\\n'";
+    const char *atTheTestsWord = "while [ ! -e \"$(dirname \"$0\")/release\" ]; do sleep 0.05; done\n";
+    const struct {
+        const char *what;
+        bool late;   // MAME answers after the wait's first second, at the test's word
+    } rows[] = {
+        {"MAME answers at once", false},
+        {"MAME answers after the busy notice", true},
+    };
+    SetEmulatorAskTimeLimit(60000);
+    SetEmulatorLateAnswerLimit(120000);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir dir;
+        const CustomParametersRequest request = C64SlotsRequest(dir, QByteArray(r.late ? atTheTestsWord : "") + slots);
+        TFormCustomParameters window(request);
+        RecordedMessages recorded;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
+        window.CustomParameters_Edit->clear();
+        window.CustomParameters_Edit->setFocus();
+        if (r.late) {
+            // In the wait, once its busy notice shows: more keys, then MAME's answer.
+            QTimer::singleShot(0, &window, [&window, &dir] {
+                QTimer::singleShot(1200, Qt::PreciseTimer, &window, [&dir] {
+                    EXPECT_TRUE(Xdotool({"type", "cd"}));
+                    WriteSample(dir.filePath("release"));
+                });
+            });
+        }
+        ASSERT_TRUE(Xdotool({"type", "ab"}));
+        window.MachineSlotsRunCommandButtonRunClick();
+        EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), "c64         user") << "MAME's answer shows";
+        if (r.late) {
+            EXPECT_EQ(recorded.notices.value(0), "Please wait|Waiting for mame.sh to answer c64 -listslots...|force");
+        }
+        ASSERT_TRUE(Xdotool({"type", "z"}));
+        EXPECT_TRUE(ChildProcessChecks::WaitFor([&window] { return window.CustomParameters_Edit->text().contains('z'); }));
+        EXPECT_EQ(window.CustomParameters_Edit->text(), "abz");
+    }
+    SetEmulatorAskTimeLimit(0);
+    SetEmulatorLateAnswerLimit(0);
+}
+
+}   // namespace
+
+TEST(CustomParametersWindow, RunCommandKeepsWhatWasTypedBeforeTheBusyNotice)
+{
+    RunOnPrivateDesktop("CustomParametersWindow.RunCommandKeepsWhatWasTypedBeforeTheBusyNotice", RunCommandTypingChild,
+                        XvfbOptions{}, CheckRunCommandKeepsWhatWasTypedBeforeTheBusyNotice);
 }
 
 // Run Command shows what MAME writes to its console, its errors included (a machine it does not

@@ -214,8 +214,10 @@ QImage LoadProgramIcon(const QString &name, const QString &folderIn, QSize size,
     if (overlay == OverlayNone)
         folder = IconFileFolder(folder, fileName, options.AlternateIcons);
     const QString path = ExistingFile(folder, fileName);
+    // One the program is kept from (another user's, or behind their link or folder) is told once
+    // as not read, with why: it is not listed again as missing.
     if (path.isEmpty()) {
-        if (missing)
+        if (missing && !KeptFromReading(folder + fileName))
             missing->Collect(folder + fileName);
         return {};
     }
@@ -223,7 +225,7 @@ QImage LoadProgramIcon(const QString &name, const QString &folderIn, QSize size,
         return {};
     QImage icon = ProgramIconAtSize(path, size);
     if (icon.isNull()) {
-        if (missing)
+        if (missing && !KeptFromReading(path))
             missing->Collect(QStringLiteral("Icon (%1x%2) was not added.\r\n%3\r\n%4")
                                  .arg(size.width()).arg(size.height()).arg(listName, folder + fileName));
         return {};
@@ -323,8 +325,11 @@ void StandardIconSet::Load(const IconLoadOptions &options, MissingIconFiles &mis
         const QString folder = IconFileFolder(ref.Folder, ref.Name, options.AlternateIcons);
         const QString path = ExistingFile(folder, ref.Name);
         Source source{folder + ref.Name, {}};
+        // One the program is kept from is told once as not read (a folder of another user's as the
+        // folder), not listed again here.
         if (path.isEmpty()) {
-            missing.Collect(source.File);
+            if (!KeptFromReading(source.File))
+                missing.Collect(source.File);
         } else {
             source.Data = ReadOwnFile(path).Data.value_or(QByteArray());
             // A file that is no icon at all fails at every size, as a decoding would find.
@@ -333,7 +338,8 @@ void StandardIconSet::Load(const IconLoadOptions &options, MissingIconFiles &mis
                 QStringList failures;
                 for (int i = int(lists_.size()) - 1; i >= 0; --i)
                     failures << QString::fromLatin1(StandardSizeLines[i]);
-                missing.Collect(failures.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nSource file: ") + source.File);
+                if (!KeptFromReading(path))
+                    missing.Collect(failures.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nSource file: ") + source.File);
             }
         }
         sources_.push_back(std::move(source));

@@ -7,6 +7,7 @@
 #include "core/UserMessages.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "platform/UserInputDuringWaits.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/ControlTheme.h"
 #include "appearance/TPanelEx.h"
@@ -390,7 +391,9 @@ SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList
     const bool askedBefore = EmulatorQuestionIsUnderWay(question);
     const bool earlierAwaited = !askedBefore && EmulatorAnswerIsLate(program);
     // The wait shows as every question's does: the busy notice, naming MAME and the command, once it
-    // lasts a second.
+    // lasts a second. What the user typed in the window before that notice is answered once the
+    // wait ends (the next command, the parameters); what comes later is dropped.
+    const TypeAheadFirstSecondScope typedAhead;
     const std::optional<EmulatorAnswer> asked = AskEmulator(question);
     if (!asked)
         answer.kind = askedBefore      ? SlotsCommandAnswer::StillAwaited
@@ -413,7 +416,7 @@ void TFormCustomParameters::MachineSlotsRunCommandButtonRunClick()
     ShowSlotsCommandAnswer(SlotsMediaCommandArguments(machine, MachineSlotsRunCommand->text()), true);
 }
 
-void TFormCustomParameters::ShowSlotsCommandAnswer(const QStringList &arguments, bool tell)
+void TFormCustomParameters::ShowSlotsCommandAnswer(QStringList arguments, bool tell)
 {
     const SlotsCommandAnswer answer = request_.runCommand(request_.executable, arguments);
     const bool awaited = answer.kind == SlotsCommandAnswer::NotAnsweredYet || answer.kind == SlotsCommandAnswer::StillAwaited

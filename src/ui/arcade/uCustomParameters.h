@@ -124,8 +124,9 @@ protected:
     void done(int result) override;
 
 private:
-    // Shows MAME's answer; one not in yet is told in a box when `tell`, else left as it is.
-    void ShowSlotsCommandAnswer(const QStringList &arguments, bool tell);
+    // Shows MAME's answer; one not in yet is told in a box when `tell`, else left as it is. The
+    // arguments are its own copy: the awaited command it may be given is cleared on the way.
+    void ShowSlotsCommandAnswer(QStringList arguments, bool tell);
     // What the slots and media box shows, in a sentence for a message; empty when nothing.
     QString ShownInfoText() const;
     void FillParameterSamples();
