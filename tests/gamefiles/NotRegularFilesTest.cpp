@@ -20,6 +20,7 @@
 #include "gamefiles/RomAuditScan.h"
 #include "gamefiles/ScanResults.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,24 +80,88 @@ TEST(NotRegularGameFiles, ListingsAndHeadersRefuseThemAtOnce)
 }
 
 // A copy of such a file (put in a game file's place after the tools listed it) fails at once, and
-// its log says why.
-TEST(NotRegularGameFiles, ACopyFailsAtOnceAndItsLogSaysWhy)
+// its log says why, with no error number of the system's, as there is none. A move refuses it the
+// same way, on one file system too, where a rename would open nothing; so does a link to one.
+TEST(NotRegularGameFiles, ACopyOrAMoveFailsAtOnceAndItsLogSaysWhy)
 {
     QTemporaryDir tmp, program;
     ProgramFolderScope scope(program.path() + "/");
     const QString pipe = tmp.path() + "/roms/pacman.zip";
     ASSERT_TRUE(MakeNamedPipe(pipe));
-    // A move within one file system renames, opening nothing: across two it copies.
-    SetMovesAcrossFileSystemsForTests(true);
-    for (const bool move : {false, true}) {
-        const GameFileActionResult r = CallBeside(move ? "a move" : "a copy", {pipe}, [&] {
-            return move ? MoveGameFile(pipe, tmp.path() + "/other/", false) : CopyGameFile(pipe, tmp.path() + "/copies/", false);
+    const QString device = tmp.path() + "/roms/galaga.zip";
+    ASSERT_TRUE(QFile::link("/dev/null", device));
+    const struct {
+        const char *what;
+        QString path;
+        bool move, across;
+        const char *why;
+    } rows[] = {
+        {"a copy of a pipe", pipe, false, false, "It is a named pipe, not a file, so the program does not open it"},
+        {"a move of a pipe across file systems", pipe, true, true, "It is a named pipe, not a file, so the program does not open it"},
+        {"a move of a pipe on one file system", pipe, true, false, "It is a named pipe, not a file, so the program does not open it"},
+        {"a move of a link to a device on one file system", device, true, false, "It is a device, not a file, so the program does not open it"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        SetMovesAcrossFileSystemsForTests(row.across);
+        const QString target = tmp.path() + (row.move ? "/other/" : "/copies/");
+        const GameFileActionResult r = CallBeside(row.what, {pipe}, [&] {
+            return row.move ? MoveGameFile(row.path, target, false) : CopyGameFile(row.path, target, false);
         });
+        SetMovesAcrossFileSystemsForTests(false);
         EXPECT_FALSE(r.Done);
-        EXPECT_TRUE(r.LogLine.contains("It is a named pipe, not a file, so the program does not open it")) << r.LogLine.toStdString();
+        EXPECT_TRUE(r.LogLine.startsWith(QStringLiteral("[Error: ") + row.why + "] " + row.path)) << r.LogLine.toStdString();
+        EXPECT_TRUE(QFileInfo(row.path).isSymLink() || QFileInfo::exists(row.path)) << "the source stays";
+        EXPECT_FALSE(QFileInfo(target + QFileInfo(row.path).fileName()).isSymLink() || QFileInfo::exists(target + QFileInfo(row.path).fileName()))
+            << "nothing at the target";
     }
+}
+
+// A set kept as a folder may hold what is no file among its ROMs. A copy takes the rest and names
+// each such member with why, so that the run never ends with "No errors."; a move across file
+// systems leaves them in the set's folder, which stays for them (nothing is removed that was not
+// taken along); a move on one file system renames the folder whole, with them.
+TEST(NotRegularGameFiles, ASetFoldersMembersThatAreNoFilesAreNamed)
+{
+    QTemporaryDir tmp, program;
+    ProgramFolderScope scope(program.path() + "/");
+    const QString set = tmp.path() + "/roms/galaga";
+    const QString pipe = set + "/gg1_1b.3p", deeper = set + "/sub/pipe";
+    WriteFile(set + "/gg1_2b.3m", "rom two");
+    WriteFile(set + "/sub/rom", "rom three");
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    ASSERT_TRUE(MakeNamedPipe(deeper));
+    const QString why = "It is a named pipe, not a file, so the program does not open it";
+
+    const GameFileActionResult copy = CallBeside("a copy", {pipe, deeper}, [&] { return CopyGameFile(set, tmp.path() + "/copies/", false); });
+    EXPECT_TRUE(copy.Done);
+    EXPECT_EQ(ReadFile(tmp.path() + "/copies/galaga/gg1_2b.3m"), "rom two");
+    EXPECT_EQ(ReadFile(tmp.path() + "/copies/galaga/sub/rom"), "rom three");
+    EXPECT_EQ(copy.LeftOut, (QStringList{"[Error: " + why + "] " + pipe + " copy to " + tmp.path() + "/copies/galaga/gg1_1b.3p",
+                                         "[Error: " + why + "] " + deeper + " copy to " + tmp.path() + "/copies/galaga/sub/pipe"}));
+    GameFilesRunLog log(GameFilesOperation::Copy, "Copy", false);
+    for (const QString &line : copy.LeftOut)
+        log.AddError(line);
+    EXPECT_EQ(log.ResultText(false), "Operation finished! Failed to process one or more files. ");
+
+    SetMovesAcrossFileSystemsForTests(true);
+    const GameFileActionResult across = CallBeside("a move across", {pipe, deeper}, [&] { return MoveGameFile(set, tmp.path() + "/moved/", false); });
     SetMovesAcrossFileSystemsForTests(false);
-    EXPECT_TRUE(QFileInfo::exists(pipe)) << "the move left its source";
+    EXPECT_TRUE(across.Done);
+    EXPECT_EQ(ReadFile(tmp.path() + "/moved/galaga/gg1_2b.3m"), "rom two");
+    EXPECT_EQ(across.LeftOut.size(), 2);
+    EXPECT_TRUE(across.LeftOut.value(0).endsWith(pipe + " move to " + tmp.path() + "/moved/galaga/gg1_1b.3p")) << across.LeftOut.value(0).toStdString();
+    QStringList stayed;
+    for (QDirIterator it(set, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+        stayed << it.next().mid(set.size() + 1);
+    stayed.sort();
+    EXPECT_EQ(stayed, (QStringList{"gg1_1b.3p", "sub", "sub/pipe"})) << "the members left out stay, and nothing else";
+
+    QDir().mkpath(tmp.path() + "/again");
+    const GameFileActionResult renamed = MoveGameFile(set, tmp.path() + "/again/", false);
+    EXPECT_TRUE(renamed.Done);
+    EXPECT_TRUE(renamed.LeftOut.isEmpty());
+    EXPECT_TRUE(QFileInfo(tmp.path() + "/again/galaga/gg1_1b.3p").exists() && !QFileInfo::exists(set)) << "renamed whole";
 }
 
 // A set kept as a folder may hold a named pipe by a ROM's name: the audit never opens it, takes that
