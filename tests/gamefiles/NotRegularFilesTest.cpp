@@ -167,18 +167,19 @@ TEST(NotRegularGameFiles, ASetFoldersMembersThatAreNoFilesAreNamed)
 // A set kept as a folder may hold a named pipe by a ROM's name: the audit never opens it, takes that
 // ROM as missing (the set's other files still count, where a failed listing would have shown the
 // whole set as damaged), and tells the user once, at the scan's end, what it met and why. A named
-// pipe by a CHD's name is no CHD: missing, not a bad dump.
+// pipe by a CHD's name is no CHD: missing, not a bad dump. A named pipe in a set's archive's place
+// leaves the set not found, and is told of too.
 TEST(NotRegularGameFiles, TheAuditTakesThemAsMissingAndTellsWhy)
 {
     QTemporaryDir tmp;
     ProgramFolderScope scope(tmp.path() + "/");
     const QString roms = tmp.path() + "/roms/";
     const QByteArray r1 = "puck rom one", r2 = "puck rom two";
-    const QStringList pipes{roms + "puck/r1", roms + "puck/disk.chd"};
+    const QStringList pipes{roms + "puck/r1", roms + "puck/disk.chd", roms + "ghost.zip"};
     for (const QString &pipe : pipes)
         ASSERT_TRUE(MakeNamedPipe(pipe));
     WriteFile(roms + "puck/r2", r2);
-    WriteFile(StatusFilePath(1), "puck=04200\r\n");
+    WriteFile(StatusFilePath(1), "puck=04200\r\nghost=04200\r\n");
     ArcadeEmulatorRegistry registry;
     registry.EmulatorFile[1] = "/bin/sh";
     registry.RomFolderList[1] = {roms};
@@ -197,6 +198,12 @@ TEST(NotRegularGameFiles, TheAuditTakesThemAsMissingAndTellsWhy)
     const QByteArray sha1 = "0123456789abcdef0123456789abcdef01234567";
     ApplyGameRomList(item, SharedLines::FromLines({row("r1", r1), row("r2", r2), "121000<name>disk.chd/><sha1>" + sha1 + "/>"}));
     list.Items.push_back(item);
+    TEasyGameInfo ghost = item;
+    ghost.SetName = ghost.Title = "ghost";
+    ghost.HasChd = 0;
+    ghost.DiskCount = 0;
+    ApplyGameRomList(ghost, SharedLines::FromLines({row("g1", "ghost rom")}));
+    list.Items.push_back(ghost);
 
     RecordedMessages recorded;
     ScanGamesRequest request;
@@ -213,8 +220,10 @@ TEST(NotRegularGameFiles, TheAuditTakesThemAsMissingAndTellsWhy)
     ASSERT_EQ(recorded.messages.size(), 1) << "told once";
     EXPECT_EQ(recorded.messages[0].Title, "Scan games.");
     const QString text = RecordedMessages::Text(recorded.messages[0]);
-    EXPECT_TRUE(text.contains(roms + "puck/r1")) << text.toStdString();
+    for (const QString &pipe : pipes)
+        EXPECT_TRUE(text.contains(pipe)) << text.toStdString();
     EXPECT_TRUE(text.contains("It is a named pipe, not a file, so the program does not open it.")) << text.toStdString();
+    EXPECT_EQ(list.Items[1].Availability, 2) << "a pipe is no set";
 
     // A scan that meets no such file says nothing.
     for (const QString &pipe : pipes)

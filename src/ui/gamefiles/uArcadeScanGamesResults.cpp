@@ -238,6 +238,9 @@ void TFormArcadeScanGamesResults::Fill()
                                           ? ListView->palette().color(QPalette::Text)
                                           : green);
             }
+            // Where the thing that is no file stands.
+            if (!r.NotAFilePath.isEmpty())
+                row->setToolTip(5, QDir::toNativeSeparators(r.NotAFilePath));
         }
     }
     ListView->expandAll();
