@@ -149,8 +149,8 @@ TEST(ScanResultsViewer, AFileThatIsANamedPipeSaysWhyItIsMissing)
                            "Missing" + why, "Ok", "Missing" + why}));
     const QTreeWidgetItem *group = viewer.ListView->topLevelItem(0);
     ASSERT_EQ(group->childCount(), 5);
-    EXPECT_EQ(group->child(1)->toolTip(5), roms + "namco51.zip");
-    EXPECT_EQ(group->child(2)->toolTip(5), roms + "galaga/g1");
+    EXPECT_EQ(group->child(1)->toolTip(5), roms + "namco51.zip\nnamco51.zip not found" + why);
+    EXPECT_EQ(group->child(2)->toolTip(5), roms + "galaga/g1\nMissing" + why);
     EXPECT_EQ(group->child(3)->toolTip(5), QString());
 }
 
