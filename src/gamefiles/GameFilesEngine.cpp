@@ -100,9 +100,10 @@ GameFileActionResult DoneLeavingOut(const std::vector<LeftOutMember> &leftOut, c
                                     const char *word)
 {
     GameFileActionResult r = Done();
+    const QDir from(source);
     for (const LeftOutMember &member : leftOut)
         r.LeftOut << ErrorLine(member.Code, member.Path + u' ' + QLatin1String(word) + QStringLiteral(" to ")
-                                                + target + member.Path.mid(source.size()));
+                                                + AppendBackslash(target) + from.relativeFilePath(member.Path));
     return r;
 }
 
