@@ -4,6 +4,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
+#include "core/FileStreams.h"
 #include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
@@ -17,6 +18,7 @@
 #include <QThread>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -278,7 +280,8 @@ void SettleCutProfileRenames(const QString &folder)
         return;
     // A rename under way in another copy is not one a kill cut short. Where the file system keeps
     // no locks, a profile under two names is left so (it is listed once, under the one that ends in
-    // ".txt"): removing either name could meet such a copy removing the other.
+    // ".txt", and a rename of it says why it fails): removing either name could meet such a copy
+    // removing the other.
     const FolderInUseLock inUse(dir);
     if (inUse.GetState() == FolderInUseLock::State::HeldElsewhere)
         return;
@@ -366,27 +369,44 @@ bool IsProfileNameFree(const QStringList &listed, const QString &oldName, const 
     return true;
 }
 
-bool RenameProfileFile(const QString &folder, const QString &from, const QString &to)
+bool RenameProfileFile(const QString &folder, const QString &from, const QString &to, QString *why)
 {
-    if (!IsSafeName(from) || !IsSafeName(to))
+    const auto fail = [why](const QString &reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (!IsSafeName(from) || !IsSafeName(to))
+        return fail(SysErrorMessageW(EINVAL));
     const QString dir = AppendBackslash(folder);
     if (from == to)
         return true;
     // No other copy settles the profiles meanwhile: it would take this rename for one cut short.
     const FolderInUseLock inUse(dir);
     if (inUse.GetState() == FolderInUseLock::State::HeldElsewhere)
-        return false;
+        return fail(QStringLiteral("Another running copy of the program is renaming a profile in this folder. Try again once it is done."));
     // Through a name of its own, the old name with RenamingEnd (a change of case needs one on a
     // file system that ignores case): whatever a kill leaves, that name tells which name was the
     // old one, so the next look at the profiles puts it back. Neither step replaces a file.
     const QString between = dir + from + RenamingEnd;
-    if (RenameUnderLinkRule(dir + from, between, false) != 0)
-        return false;
-    if (RenameUnderLinkRule(between, dir + to, false) == 0)
+    if (const int code = RenameUnderLinkRule(dir + from, between, false); code != 0) {
+        // Where the file system keeps no locks, a cut rename's second name is left (see
+        // SettleCutProfileRenames), and stands in the way of every rename of the profile.
+        const QString twin = code == EEXIST ? OtherNameOfFile(dir, from + RenamingEnd) : QString();
+        if (twin.isEmpty())
+            return fail(SysErrorMessageW(code));
+        const QString shown = QDir::toNativeSeparators(between);
+        return fail(QStringLiteral("\"%1\" is a second name of \"%2\", left by a rename that was cut short. The file system "
+                                   "of this folder keeps no locks, so the program cannot tell it from a rename that another "
+                                   "running copy has under way, and leaves it. Delete \"%1\" (\"%2\" keeps its games) and "
+                                   "try again.")
+                        .arg(shown, twin));
+    }
+    const int code = RenameUnderLinkRule(between, dir + to, false);
+    if (code == 0)
         return true;
     RenameUnderLinkRule(between, dir + from, false);
-    return false;
+    return fail(SysErrorMessageW(code));
 }
 
 FavoriteImpurity ParseFavoriteEntry(const QString &line)

@@ -101,8 +101,9 @@ QString ProfileFileNameFor(const QString &typed);
 // no listed one equals it without regard to case.
 bool IsProfileNameFree(const QStringList &listed, const QString &oldName, const QString &newName);
 // Renames a profile inside the folder; an existing file of the new name is never replaced,
-// except the profile itself (a change of case). False when another running copy is renaming one.
-bool RenameProfileFile(const QString &folder, const QString &from, const QString &to);
+// except the profile itself (a change of case). False when another running copy is renaming one,
+// or when the rename fails; *why (when given) then says why.
+bool RenameProfileFile(const QString &folder, const QString &from, const QString &to, QString *why = nullptr);
 
 // Sets each game's favorite flag to whether the profile holds its line; every flag is cleared
 // when the profile has no games.

@@ -340,6 +340,11 @@ int RenamePath(const QString &source, const QString &target)
 
 int MoveFileChecked(const QString &source, const QString &target, CopyCheck check)
 {
+    // A rename opens nothing, but what a copy would refuse to open is no game file to move either.
+    struct stat st {};
+    if (stat(QFile::encodeName(source).constData(), &st) == 0)
+        if (const int refused = NotRegularFileError(st.st_mode); refused != 0 && refused != EISDIR)
+            return refused;
     int e = RenamePath(source, target);
     if (e != EXDEV)
         return e;

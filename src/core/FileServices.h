@@ -92,7 +92,8 @@ int CopyFileChecked(const QString &source, const QString &target, CopyCheck chec
 int RenamePath(const QString &source, const QString &target);
 // Renames a file; across file systems a checked copy followed by the source's deletion, and when
 // the source cannot be deleted the copy is taken back, so a failure never leaves two files or
-// none. An existing target is replaced. 0 or the system error number.
+// none. An existing target is replaced. 0 or the system error number. A named pipe, a socket or a
+// device (or a link to one) is refused as the copy refuses it, on one file system too.
 int MoveFileChecked(const QString &source, const QString &target, CopyCheck check);
 // Tests: every checked copy fails as on a full disk once this many bytes are written (-1: no
 // limit); moves act as if source and target were on different file systems.

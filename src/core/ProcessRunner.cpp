@@ -8,6 +8,7 @@
 #include "core/TextCodec.h"
 #include "core/UserMessages.h"
 #include "platform/ChildProcesses.h"
+#include "platform/RegularFiles.h"
 #include "platform/UserInputDuringWaits.h"
 
 #include <QDir>
@@ -679,10 +680,21 @@ int RunningChildProcessCount()
 
 void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText)
 {
+    const StartErrorLine error = StartErrorLineOf(errorText);
     UserMessage message{.Caption = QStringLiteral("Error"), .Title = title, .IconKind = MessageIconError};
     message.Add(QStringLiteral("    Failed to create the process.\r\n"))
         .Add(commandLine, 2, MessageStyleBold)
-        .Add(QStringLiteral("\r\nError Code "))
-        .Add(errorText, 7, MessageStyleBold);
+        .Add(error.Lead)
+        .Add(error.Text, 7, MessageStyleBold);
     ReportUserMessage(message);
+}
+
+StartErrorLine StartErrorLineOf(const QString &errorText)
+{
+    const qsizetype colon = errorText.indexOf(QLatin1String(": "));
+    bool number = false;
+    const int code = colon > 0 ? errorText.first(colon).toInt(&number) : 0;
+    if (number && !NotRegularFileText(code).isEmpty())
+        return {QStringLiteral("\r\n"), errorText.mid(colon + 2)};
+    return {QStringLiteral("\r\nError Code "), errorText};
 }

@@ -209,3 +209,11 @@ QString SignalText(int signal);
 
 // The message shown when a program cannot be started (error icon, single Close button).
 void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText);
+// How a box that says a program did not start tells its error text ("2: No such file or
+// directory"): "\r\nError Code ", then the number and the words in bold. A number of the program's
+// own (a named pipe where its output file was to be) is no system's error code: the words alone.
+struct StartErrorLine {
+    QString Lead;   // "\r\nError Code ", or "\r\n"
+    QString Text;   // in bold
+};
+StartErrorLine StartErrorLineOf(const QString &errorText);

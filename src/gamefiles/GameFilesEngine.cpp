@@ -7,11 +7,13 @@
 #include "core/LeftoverTemporaryFiles.h"
 #include "core/LinkRuleOperations.h"
 #include "core/RefusedLinkWrites.h"
+#include "platform/RegularFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -46,14 +48,16 @@ QString FailureText(int code, const QStringList &paths)
     return SysErrorMessageW(code);
 }
 
-// "[Error n: message] action"; `paths` are the files or folders the failing step acted on.
+// "[Error n: message] action"; `paths` are the files or folders the failing step acted on. A number
+// of the program's own (a named pipe where a file was to be) is no system's: "[Error: message]".
 QString ErrorLine(int code, const QString &action, const QStringList &paths = {})
 {
     QString message = FailureText(code, paths);
     while (!message.isEmpty() && (message.back().isSpace() || message.back() == u'.'))
         message.chop(1);
     message.replace(QLatin1String("\r"), QString()).replace(QLatin1String("\n"), QString());
-    return QStringLiteral("[Error %1: %2] ").arg(code).arg(message) + action;
+    const QString number = NotRegularFileText(code).isEmpty() ? u' ' + QString::number(code) : QString();
+    return QStringLiteral("[Error%1: %2] ").arg(number, message) + action;
 }
 
 GameFileActionResult Failed(int code, const QString &action, const QStringList &paths = {})
@@ -76,10 +80,30 @@ GameFileActionResult CopyFailed(int code, const QString &action, const QStringLi
     return failure;
 }
 
+// What a set's folder holds that is no file (a named pipe, a socket, a device): it is never opened,
+// so it is not copied; its path and the number that says why.
+struct LeftOutMember {
+    QString Path;
+    int Code = 0;
+};
+
 GameFileActionResult Done()
 {
     GameFileActionResult r;
     r.Done = true;
+    return r;
+}
+
+// Done, with a line for each member of the set's folder `source` that stays behind ("copy" or
+// "move", each to its place under `target`).
+GameFileActionResult DoneLeavingOut(const std::vector<LeftOutMember> &leftOut, const QString &source, const QString &target,
+                                    const char *word)
+{
+    GameFileActionResult r = Done();
+    const QDir from(source);
+    for (const LeftOutMember &member : leftOut)
+        r.LeftOut << ErrorLine(member.Code, member.Path + u' ' + QLatin1String(word) + QStringLiteral(" to ")
+                                                + AppendBackslash(target) + from.relativeFilePath(member.Path));
     return r;
 }
 
@@ -110,6 +134,25 @@ int RemovePath(const QString &path)
     return LinkRuleRefusal(path).isEmpty() ? ENOTEMPTY : EPERM;
 }
 
+// Removes what a folder holds but the paths in `keep` (and the folders on their way), links
+// neither followed nor kept; the folder itself stays.
+int RemoveFolderExcept(const QString &folder, const QStringList &keep)
+{
+    int first = 0;
+    const auto entries = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(entries)) {
+        const QString path = entry.filePath();
+        if (keep.contains(path))
+            continue;
+        const bool holdsKept = entry.isDir() && !entry.isSymLink()
+                               && std::any_of(keep.begin(), keep.end(), [&path](const QString &k) { return k.startsWith(path + u'/'); });
+        const int e = holdsKept ? RemoveFolderExcept(path, keep) : RemovePath(path);
+        if (first == 0)
+            first = e;
+    }
+    return first;
+}
+
 bool IsArchive(const QString &path)
 {
     return path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) || path.endsWith(QLatin1String(".7z"), Qt::CaseInsensitive);
@@ -130,9 +173,19 @@ CopyCheck CheckFor(const QString &path)
     return IsArchive(path) ? CopyCheck::SizeAndCrc32 : CopyCheck::Size;
 }
 
+// The number a member of a set's folder is left out with, 0 for a file or a folder to copy.
+int LeftOutCode(const QString &path)
+{
+    struct stat st {};
+    if (lstat(Native(path).constData(), &st) != 0)
+        return 0;   // gone meanwhile: the copy says so
+    const int code = NotRegularFileError(st.st_mode);
+    return NotRegularFileText(code).isEmpty() ? 0 : code;
+}
+
 // A set kept as a folder: every file copied checked into a temporary folder that is renamed
-// onto the target at the end. Links inside are not followed.
-int CopyFolderChecked(const QString &source, const QString &target)
+// onto the target at the end. Links inside are not followed; what is no file is left out.
+int CopyFolderChecked(const QString &source, const QString &target, std::vector<LeftOutMember> &leftOut)
 {
     if (const int refused = CheckFolderUnderLinkRule(target); refused != 0)
         return refused;
@@ -141,12 +194,19 @@ int CopyFolderChecked(const QString &source, const QString &target)
         return made;
     const QDir dir(source);
     int e = 0;
-    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    const auto entries = QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QFileInfo &entry : dir.entryInfoList(entries)) {
         if (entry.isSymLink())
             continue;
         const QString to = temp + u'/' + entry.fileName();
-        e = entry.isDir() ? CopyFolderChecked(entry.filePath(), to)
-                          : CopyFileChecked(entry.filePath(), to, CheckFor(entry.filePath()));
+        if (entry.isDir()) {
+            e = CopyFolderChecked(entry.filePath(), to, leftOut);
+        } else if (const int code = LeftOutCode(entry.filePath()); code != 0) {
+            leftOut.push_back({entry.filePath(), code});
+            continue;
+        } else {
+            e = CopyFileChecked(entry.filePath(), to, CheckFor(entry.filePath()));
+        }
         if (e != 0)
             break;
     }
@@ -254,9 +314,10 @@ GameFileActionResult CopyGameFile(const QString &path, const QString &targetFold
     if (!Prepare(path, targetFolder, overwrite, "copy", target, created, failure))
         return failure;
     // A linked set's files are copied: the copy is a real folder.
-    const int e = IsFolderSet(path) ? CopyFolderChecked(path, target) : CopyFileChecked(path, target, CheckFor(path));
+    std::vector<LeftOutMember> leftOut;
+    const int e = IsFolderSet(path) ? CopyFolderChecked(path, target, leftOut) : CopyFileChecked(path, target, CheckFor(path));
     if (e == 0)
-        return Done();
+        return DoneLeavingOut(leftOut, path, target, "copy");
     RemoveCreatedFolders(AppendBackslash(targetFolder), created);
     return CopyFailed(e, path + QStringLiteral(" copy to ") + target, {target});
 }
@@ -279,24 +340,29 @@ GameFileActionResult MoveGameFile(const QString &path, const QString &targetFold
     }
     // A link to a set's folder: its files go to the target and the link leaves the ROM folder;
     // the files it points to stay where they are (renaming the link could break it).
+    std::vector<LeftOutMember> leftOut;
     if (IsLink(path)) {
-        e = CopyFolderChecked(path, target);
+        e = CopyFolderChecked(path, target, leftOut);
         if (e != 0)
             return failed(e);
         e = RemovePath(path);
-        return e == 0 ? Done() : Failed(e, action, {path});
+        return e == 0 ? DoneLeavingOut(leftOut, path, target, "move") : Failed(e, action, {path});
     }
+    // On one file system the folder is renamed whole, with what it holds that is no file.
     e = RenamePath(path, target);
     if (e == 0)
         return Done();
     if (e != EXDEV)
         return failed(e);
-    e = CopyFolderChecked(path, target);
+    e = CopyFolderChecked(path, target, leftOut);
     if (e != 0)
         return failed(e);
-    // A folder that is only partly gone keeps its complete copy.
-    e = RemovePath(path);
-    return e == 0 ? Done() : Failed(e, action, {path});
+    // A folder that is only partly gone keeps its complete copy; what the copy left out stays in it.
+    QStringList kept;
+    for (const LeftOutMember &member : leftOut)
+        kept << member.Path;
+    e = kept.isEmpty() ? RemovePath(path) : RemoveFolderExcept(path, kept);
+    return e == 0 ? DoneLeavingOut(leftOut, path, target, "move") : Failed(e, action, {path});
 }
 
 GameFilesRunLog::GameFilesRunLog(GameFilesOperation operation, QString caption, bool overwrite)

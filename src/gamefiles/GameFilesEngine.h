@@ -30,6 +30,9 @@ struct GameFileActionResult {
     bool Done = false;
     int Code = 0;
     QString LogLine;             // "[Error n: message] action ..."
+    // Done: a line like LogLine for each member of a set's folder that is no file (a named pipe, a
+    // socket, a device), which a copy leaves out and a move across file systems leaves where it was.
+    QStringList LeftOut;
 };
 
 // Deletes a file, or a set kept as a folder (links inside are removed, never followed); a link
@@ -37,11 +40,14 @@ struct GameFileActionResult {
 GameFileActionResult DeleteGameFile(const QString &path);
 // Copies into targetFolder (created when missing) under the source's name; a set kept as a
 // folder (or a link to one) is copied as a folder of its files. A failure leaves no folder it
-// made.
+// made. A named pipe, a socket or a device is never opened: refused as the file to copy, left out
+// (and named) as a member of a set's folder.
 GameFileActionResult CopyGameFile(const QString &path, const QString &targetFolder, bool overwrite);
 // Moves into targetFolder: a rename, else a checked copy followed by the source's deletion; a
 // failure leaves the source as it was and no partial target. A link to a set's folder: its files
-// are copied to the target, then the link is removed (the files it points to stay).
+// are copied to the target, then the link is removed (the files it points to stay). A named pipe,
+// a socket or a device is refused as the copy refuses it, on one file system too; a set's folder
+// renamed on one file system takes its members along, one copied across leaves them in it.
 GameFileActionResult MoveGameFile(const QString &path, const QString &targetFolder, bool overwrite);
 
 // The check boxes and destination the file tools start with and give back.

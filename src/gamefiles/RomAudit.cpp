@@ -3,7 +3,10 @@
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
 #include "core/EmulatorOptionFiles.h"
+#include "core/DataPaths.h"
+#include "core/FileLookup.h"
 #include "core/IniFile.h"
+#include "core/SafeName.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLines.h"
 #include "gamefiles/ArchiveOpening.h"
@@ -39,9 +42,45 @@ QString RomFolderFiles::FindRomFile(const QString &set, const QString &subFolder
             return *it;
     }
     const QString path = ::FindRomFile(registry_, set, system_, subFolder);
+    if (path.isEmpty())
+        KeepNotAFileOfSet(set, subFolder);
     QMutexLocker lock(&mutex_);
     found_.insert(key, path);
     return path;
+}
+
+std::optional<RomFolderFiles::RefusedFile> RomFolderFiles::NotAFileOfSet(const QString &set, const QString &subFolder,
+                                                                        const QString &member) const
+{
+    if (system_ < 1 || system_ >= ArcadeSystemCount || !IsSafeName(set) || (!subFolder.isEmpty() && !IsSafeName(subFolder))
+        || (!member.isEmpty() && !IsSafeName(member)))
+        return std::nullopt;
+    const QStringList names = member.isEmpty() ? QStringList{set + QStringLiteral(".zip"), set + QStringLiteral(".7z")}
+                                               : QStringList{set + QLatin1Char('/') + member};
+    const QString exe = registry_.EmulatorFile[size_t(system_)];
+    for (const QString &entry : registry_.RomFolderList[size_t(system_)]) {
+        if (entry.isEmpty())
+            continue;
+        QString folder = AppendBackslash(ResolveConfiguredPath(entry, exe, false));
+        if (!subFolder.isEmpty())
+            folder += subFolder + QLatin1Char('/');
+        for (const QString &name : names) {
+            const QString path = ResolvePathCaseInsensitive(folder + name);
+            if (const QString reason = NotRegularFileReason(path); !reason.isEmpty())
+                return RefusedFile{path, reason};
+        }
+    }
+    return std::nullopt;
+}
+
+void RomFolderFiles::KeepNotAFileOfSet(const QString &set, const QString &subFolder, const QString &member)
+{
+    if (!keepNotRegular_)
+        return;
+    if (const std::optional<RefusedFile> file = NotAFileOfSet(set, subFolder, member)) {
+        QMutexLocker lock(&mutex_);
+        refused_.insert(file->Path, file->Reason);
+    }
 }
 
 RomFolderFiles::Listing RomFolderFiles::List(const QString &path)
@@ -111,6 +150,11 @@ QString RomFolderFiles::FindChdFile(const QString &chd, const QString &softwareL
         if (path.isEmpty())
             path = look(parentChd, parent);
     }
+    if (path.isEmpty())
+        for (const QString &set : {game, parent})
+            for (const QString &name : {chd, parentChd})
+                if (!set.isEmpty() && !name.isEmpty())
+                    KeepNotAFileOfSet(set, softwareList, name);
     return path;
 }
 
@@ -131,7 +175,9 @@ void RomFolderFiles::Prefetch(const QStringList &sets, const QString &subFolder,
     const std::function<Found(const QString &)> one = [&](const QString &set) {
         Found f;
         f.Path = ::FindRomFile(registry_, set, system_, subFolder);
-        if (list && !f.Path.isEmpty())
+        if (f.Path.isEmpty())
+            KeepNotAFileOfSet(set, subFolder);
+        else if (list)
             f.Members = List(f.Path);
         return f;
     };

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class IniFile;
 struct ArcadeEmulatorRegistry;
@@ -66,8 +67,9 @@ public:
     // Finds the archives of these sets (and, with list, lists them) using every core.
     void Prefetch(const QStringList &sets, const QString &subFolder, bool list);
 
-    // For the audit: what a listing met that is no file (a named pipe, a socket or a device in a
-    // set's folder, or in an archive's place since it was found) is kept, with why, to be told of.
+    // For the audit: what a lookup or a listing met that is no file (a named pipe, a socket or a
+    // device in a set's archive's or CHD's place, or in a set's folder) is kept, with why, to be
+    // told of.
     void KeepNotRegularFiles() { keepNotRegular_ = true; }
     struct RefusedFile {
         QString Path;
@@ -75,6 +77,9 @@ public:
     };
     // In the order of their paths.
     QList<RefusedFile> RefusedFiles() const;
+    // What stands in a ROM folder where a set's archive ("<set>.zip", "<set>.7z") would be, or with
+    // a member where that file of the set's folder would be, and is no file: its path and why.
+    std::optional<RefusedFile> NotAFileOfSet(const QString &set, const QString &subFolder, const QString &member = {}) const;
 
 private:
     struct Listing {
@@ -83,6 +88,8 @@ private:
     };
     // Lists an archive's CRCs, keeping what it met that is no file.
     Listing List(const QString &path);
+    // Keeps what stands in a set's archive's place, or in a member's, that is no file.
+    void KeepNotAFileOfSet(const QString &set, const QString &subFolder, const QString &member = {});
     const ArcadeEmulatorRegistry &registry_;
     int system_;
     QMutex mutex_;

@@ -73,7 +73,8 @@ QString ScanRowStatusText(const ScanResultRow &row, const ScanResultGroup &group
 }
 
 ScanResultGroup BuildScanResultGroup(const TEasyGameInfo &item, int itemIndex, const IniFile &miss,
-                                     const std::function<QString(const QString &, const QString &)> &chdFile)
+                                     const std::function<QString(const QString &, const QString &)> &chdFile,
+                                     const NotAFileOfSetLookup &notAFile)
 {
     ScanResultGroup g;
     g.ItemIndex = itemIndex;
@@ -94,38 +95,45 @@ ScanResultGroup BuildScanResultGroup(const TEasyGameInfo &item, int itemIndex, c
     auto value = [&](const QString &key) { return miss.ReadString(section, key, QStringLiteral("0")); };
 
     if (!item.OnlyUndumped) {
-        auto header = [&](int type, const QString &label, const QString &name, const QString &state) {
+        auto header = [&](int type, const QString &label, const QString &name, const QString &state, const QString &set) {
             ScanResultRow r;
             r.Type = type;
             r.Label = HeaderLabel(label, name);
             r.StateText = state;
             r.State = state.contains(QLatin1String(" not ")) ? 1 : 0;
+            if (r.State == 1 && notAFile && !set.isEmpty())
+                if (const auto file = notAFile(set, QString())) {
+                    r.NotAFilePath = file->Path;
+                    r.StateText += QStringLiteral(": ") + file->Reason;
+                }
             g.Rows.push_back(r);
         };
         if (g.HasRomFiles) {
             const QString state = g.Merged         ? item.SetName + QStringLiteral(" (merged)")
                                   : item.NoOwnRoms ? item.SetName + QStringLiteral(" (No Game ROMs)")
                                                    : FoundText(item.SetName, value(QStringLiteral("zip_game")));
-            header(ScanRowGame, QStringLiteral("name"), item.SetName, state);
+            header(ScanRowGame, QStringLiteral("name"), item.SetName, state, item.SetName);
             if (!item.CloneOf.isEmpty() && item.ArcadeSystem != ArcadeSystemSupermodel)
                 header(ScanRowParent, QStringLiteral("parent"), item.CloneOf,
                        item.ParentNoOwnRoms ? item.CloneOf + QStringLiteral(" (No Game ROMs)")
-                                            : FoundText(item.CloneOf, value(QStringLiteral("zip_parentgame"))));
+                                            : FoundText(item.CloneOf, value(QStringLiteral("zip_parentgame"))),
+                       item.CloneOf);
         }
         const bool model2 = item.ArcadeSystem == ArcadeSystemModel2;
         const QString bios = model2 ? QStringLiteral("model2") : item.BiosName;
         if (!bios.isEmpty() && bios.compare(item.SetName, Qt::CaseInsensitive) != 0)
             header(ScanRowBios, model2 ? QStringLiteral("board") : QStringLiteral("bios"), bios,
-                   FoundText(bios, value(QStringLiteral("zip_bios"))));
+                   FoundText(bios, value(QStringLiteral("zip_bios"))), bios);
         if (!item.SoftwareList.isEmpty())
             header(ScanRowSoftwareList, QStringLiteral("software"), item.SoftwareList,
-                   GetSoftwareListDescription(item.SoftwareList, item.ArcadeSystem));
+                   GetSoftwareListDescription(item.SoftwareList, item.ArcadeSystem), QString());
         if (!g.IsDevice)
             for (int n = 1; n <= 29; ++n) {
                 const QString device = miss.ReadString(section, QStringLiteral("device%1").arg(n), QString());
                 if (device.isEmpty())
                     continue;
-                header(ScanRowDevice + n - 1, QString(), QString(), FoundText(device, value(QStringLiteral("zip_device%1").arg(n))));
+                header(ScanRowDevice + n - 1, QString(), QString(), FoundText(device, value(QStringLiteral("zip_device%1").arg(n))),
+                       device);
                 g.Rows.back().Label = QStringLiteral("device %1: %2").arg(n, 2, 10, QLatin1Char('0')).arg(device);
             }
     }
@@ -134,6 +142,7 @@ ScanResultGroup BuildScanResultGroup(const TEasyGameInfo &item, int itemIndex, c
     item.RomList.ForEach([&](QByteArrayView line) {
         const RomRecordFields f = ParseRomRecordLine(line, clone);
         ScanResultRow r;
+        QString notAFileReason;
         r.Type = ScanRowRom;
         r.Kind = item.ArcadeSystem == ArcadeSystemDaphne ? -1 : f.Kind;
         r.Disk = f.Disk;
@@ -145,6 +154,15 @@ ScanResultGroup BuildScanResultGroup(const TEasyGameInfo &item, int itemIndex, c
         const QString key = BuildMissEntryKey(f.Crc, f.Hash);
         const QString state = key.isEmpty() ? QString() : miss.ReadString(section, key, QString());
         r.State = state == QLatin1String("0") ? 1 : state == QLatin1String("1") ? 2 : 0;
+        if (r.State == 1 && notAFile) {
+            const QString bios = item.ArcadeSystem == ArcadeSystemModel2 ? QStringLiteral("model2") : item.BiosName;
+            for (const QString &set : {item.SetName, item.CloneOf, bios, f.DeviceName})
+                if (const auto file = set.isEmpty() ? std::nullopt : notAFile(set, f.Name)) {
+                    r.NotAFilePath = file->Path;
+                    notAFileReason = file->Reason;
+                    break;
+                }
+        }
         const bool bits = f.Kind >= 3 && f.Kind <= 5;
         if (f.Disk) {
             if (r.State != 1 && chdFile) {
@@ -156,6 +174,8 @@ ScanResultGroup BuildScanResultGroup(const TEasyGameInfo &item, int itemIndex, c
             r.SizeText = FormatByteSize(bits ? 1 : 0, false, double(f.Size));
         }
         r.Status = ScanRowStatusText(r, g);
+        if (!r.NotAFilePath.isEmpty())
+            r.Status += QStringLiteral(": ") + notAFileReason;
         g.Rows.push_back(r);
     });
     return g;
@@ -174,6 +194,12 @@ std::vector<ScanResultGroup> LoadScanResultsForSystem(const GamesListData &games
     if (!QFileInfo(missPath).isFile() || !QFileInfo(romPath).isFile())
         return groups;
     const IniFile miss(missPath);
+    const RomFolderFiles romFolders(registry, arcadeSystem);
+    auto notAFile = [&romFolders](const TEasyGameInfo &item) {
+        return [&romFolders, &item](const QString &set, const QString &member) {
+            return romFolders.NotAFileOfSet(set, item.SoftwareList, member);
+        };
+    };
     auto chdFinder = [&](const TEasyGameInfo &item) {
         return [&registry, &item](const QString &chd, const QString &parentChd) {
             QString path = FindFileInRomPaths(registry, chd, item.SetName, item.SoftwareList, item.ArcadeSystem,
@@ -187,7 +213,7 @@ std::vector<ScanResultGroup> LoadScanResultsForSystem(const GamesListData &games
     if (selectedGameOnly) {
         if (focusedItem >= 0 && focusedItem < int(games.Items.size())) {
             const TEasyGameInfo &item = games.Items[size_t(focusedItem)];
-            groups.push_back(BuildScanResultGroup(item, focusedItem, miss, chdFinder(item)));
+            groups.push_back(BuildScanResultGroup(item, focusedItem, miss, chdFinder(item), notAFile(item)));
         }
         return groups;
     }
@@ -200,7 +226,7 @@ std::vector<ScanResultGroup> LoadScanResultsForSystem(const GamesListData &games
             || item.SoftwareList.compare(softwareList, Qt::CaseInsensitive) != 0 || item.RomList.IsEmpty()
             || !sections.contains(item.SetName.toLower()))
             continue;
-        groups.push_back(BuildScanResultGroup(item, i, miss, chdFinder(item)));
+        groups.push_back(BuildScanResultGroup(item, i, miss, chdFinder(item), notAFile(item)));
     }
     return groups;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "gamefiles/RomAudit.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class IniFile;
@@ -32,6 +35,9 @@ struct ScanResultRow {
     int Kind = -1;
     bool Disk = false;
     bool Merged = false;
+    // A missing file (or set archive) whose place holds what is no file (a named pipe, a socket, a
+    // device): that path, and why the audit took the file as missing (in Status or StateText too).
+    QString NotAFilePath;
 };
 
 struct ScanResultGroup {
@@ -48,9 +54,17 @@ struct ScanResultGroup {
 // Status text of a ROM or CHD row (its state, the labels "Parent", "Bios", "Device" ...).
 QString ScanRowStatusText(const ScanResultRow &row, const ScanResultGroup &group);
 
-// One game's group from its section of the record. chdFile finds a CHD (empty when none).
+// What stands where a set's archive (member empty) or a file of its folder would be read and is
+// no file, as RomFolderFiles::NotAFileOfSet tells it for the game's emulator and software list.
+using NotAFileOfSetLookup =
+    std::function<std::optional<RomFolderFiles::RefusedFile>(const QString &set, const QString &member)>;
+
+// One game's group from its section of the record. chdFile finds a CHD (empty when none); notAFile,
+// when given, tells why a missing file or archive was no file to the audit (it is looked for in the
+// folders of the sets it may come from: the game's, its parent's, its BIOS set's, its device's).
 ScanResultGroup BuildScanResultGroup(const TEasyGameInfo &item, int itemIndex, const IniFile &miss,
-                                     const std::function<QString(const QString &chd, const QString &parentChd)> &chdFile);
+                                     const std::function<QString(const QString &chd, const QString &parentChd)> &chdFile,
+                                     const NotAFileOfSetLookup &notAFile = {});
 
 // The groups of one emulator or software list: every game with a section and a ROM list (all
 // games), or the focused game alone. Empty when the ".miss" or ".zvrom" file is missing.

@@ -13,6 +13,7 @@
 #include "core/IniFile.h"
 #include "core/LinkRuleOperations.h"
 #include "core/MameOptionFile.h"
+#include "core/ProcessRunner.h"
 #include "core/SharedTables.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/GamesListViewModes.h"
@@ -403,8 +404,9 @@ void TMainMediaTools::PlayVideoPreview(bool dummy)
                                            : JoinCommandLine(player, arguments),
                           ThemePalette[2]);
         if (!error.isEmpty()) {
-            AddMessageBoxText(QStringLiteral("\r\nError Code "));
-            AddMessageBoxText(error, ThemePalette[7], 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
+            const StartErrorLine line = StartErrorLineOf(error);
+            AddMessageBoxText(line.Lead);
+            AddMessageBoxText(line.Text, ThemePalette[7], 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
         }
         ShowMessageBox(QStringLiteral("Video Preview"), QStringLiteral("Unable to play the video."), -1, MessageIconError, 0, 2);
         return;

@@ -8,12 +8,14 @@
 #include "common/TestFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <sys/stat.h>
@@ -382,7 +384,8 @@ TEST(FavoritesProfiles, TheListLoadSettlesACutRenameOfTheActiveProfile)
 }
 
 // The stand-in for a file system without RENAME_NOREPLACE (renameat2 refuses the flag, as NFS
-// does), and with ZV_HELPER_NO_RENAME=2 without hard links either; the test below starts it.
+// does), with ZV_HELPER_NO_RENAME=2 without hard links either, with 3 without locks; the test below
+// starts it.
 TEST(FavoritesProfiles, HelperWithoutRenameNoReplace)
 {
     const QByteArray mode = qgetenv("ZV_HELPER_NO_RENAME");
@@ -392,10 +395,38 @@ TEST(FavoritesProfiles, HelperWithoutRenameNoReplace)
     if (mode == "2") {
         ASSERT_TRUE(RefuseSystemCalls({SYS_link, SYS_linkat}, EPERM)) << "the system took no filter";
     }
+    if (mode == "3") {
+        ASSERT_TRUE(RefuseSystemCalls({SYS_flock}, ENOLCK)) << "the system took no filter";
+    }
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     WriteFile(folder + "Racing.txt", RacingGames);
     WriteFile(folder + "Sports.txt", "favorite_title=Sports\r\n");
+    if (mode == "3") {
+        // A rename cut between its link and its unlink leaves the profile under its name and the
+        // same file under that name with ".rename" (made here by hand). No look removes either name
+        // (another copy may be that rename, between its two steps), so a rename of the profile
+        // fails: it says why and what to do, and the profile stays whole.
+        ASSERT_EQ(::link(QFile::encodeName(folder + "Racing.txt").constData(),
+                         QFile::encodeName(folder + "Racing.txt.rename").constData()), 0);
+        EXPECT_EQ(ListFavoritesProfiles(folder), (QStringList{"Racing.txt", "Sports.txt"}));
+        QString why;
+        EXPECT_FALSE(RenameProfileFile(folder, "Racing.txt", "Cars.txt", &why));
+        const QString between = QDir::toNativeSeparators(folder + "Racing.txt.rename");
+        EXPECT_EQ(why, "\"" + between + "\" is a second name of \"Racing.txt\", left by a rename that was cut short. The file "
+                       "system of this folder keeps no locks, so the program cannot tell it from a rename that another running "
+                       "copy has under way, and leaves it. Delete \"" + between + "\" (\"Racing.txt\" keeps its games) and try again.");
+        EXPECT_EQ(ReadFile(folder + "Racing.txt"), RacingGames);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3) << "nothing made, nothing removed";
+        // As the message says: once the second name is gone, the profile is renamed.
+        ASSERT_TRUE(QFile::remove(folder + "Racing.txt.rename"));
+        EXPECT_TRUE(RenameProfileFile(folder, "Racing.txt", "Cars.txt", &why)) << why.toStdString();
+        EXPECT_EQ(ReadFile(folder + "Cars.txt"), RacingGames);
+        // Another failure gives the system's reason.
+        EXPECT_FALSE(RenameProfileFile(folder, "Cars.txt", "Sports.txt", &why));
+        EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EEXIST)));
+        return;
+    }
     if (mode == "2") {
         EXPECT_FALSE(RenameProfileFile(folder, "Racing.txt", "racing.txt"));
         EXPECT_FALSE(RenameProfileFile(folder, "Racing.txt", "Cars.txt"));
@@ -416,10 +447,11 @@ TEST(FavoritesProfiles, HelperWithoutRenameNoReplace)
 }
 
 // Where a rename cannot be made without replacing, it falls back to a link and an unlink; where
-// neither is there, a profile cannot be renamed, and stays whole under its name.
+// neither is there, a profile cannot be renamed, and stays whole under its name. Where, besides,
+// the file system keeps no locks, a cut rename's second name stays, and a rename says why it fails.
 TEST(FavoritesProfiles, RenamesWhereTheFileSystemCannotRenameWithoutReplacing)
 {
-    for (const char *mode : {"1", "2"}) {
+    for (const char *mode : {"1", "2", "3"}) {
         SCOPED_TRACE(mode);
         QProcess helper;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -7,6 +7,7 @@
 #include "platform/PassOnOutput.h"
 #include "platform/TerminationSignals.h"
 #include "common/ChildProcessChecks.h"
+#include "common/NamedPipes.h"
 #include "common/RecordedMessages.h"
 #include "common/TestFiles.h"
 #include "common/RealInput.h"
@@ -175,6 +176,23 @@ TEST(ProcessRunner, StartFailureIsReportedToTheUserByDefault)
                                   + "}\r\nError Code {7b:"))
         << "the command line as it ran, then the system's error text: " << marked.toStdString();
     EXPECT_FALSE(m.Runs[3].Text.isEmpty());
+}
+
+// A run refused for a reason of the program's own (its output file is a named pipe) has no system
+// error number to give: its box says why, with no "Error Code" and no number of the program's own.
+TEST(ProcessRunner, AStartRefusedForAReasonOfItsOwnGivesNoErrorCode)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.path() + "/list.xml";
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    RecordedMessages recorded;
+    ProcessRunner runner;
+    EXPECT_EQ(CallBeside("a run into a pipe", {pipe}, [&] { return runner.RunProcess({"/bin/true", {}, {}, pipe, false}, true); }),
+              ProcessStartFailed);
+    ASSERT_EQ(recorded.messages.size(), 1);
+    const QString marked = RecordedMessages::Marked(recorded.messages[0]);
+    EXPECT_EQ(marked, "    Failed to create the process.\r\n{2b:/bin/true}\r\n{7b:Cannot write file \"" + pipe
+                          + "\". It is a named pipe, not a file, so the program does not open it.}");
 }
 
 TEST(ProcessRunner, ArgumentsArriveUnchangedInTheWorkingFolder)

@@ -20,6 +20,7 @@
 #include "gamefiles/RomAuditScan.h"
 #include "gamefiles/ScanResults.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,41 +80,106 @@ TEST(NotRegularGameFiles, ListingsAndHeadersRefuseThemAtOnce)
 }
 
 // A copy of such a file (put in a game file's place after the tools listed it) fails at once, and
-// its log says why.
-TEST(NotRegularGameFiles, ACopyFailsAtOnceAndItsLogSaysWhy)
+// its log says why, with no error number of the system's, as there is none. A move refuses it the
+// same way, on one file system too, where a rename would open nothing; so does a link to one.
+TEST(NotRegularGameFiles, ACopyOrAMoveFailsAtOnceAndItsLogSaysWhy)
 {
     QTemporaryDir tmp, program;
     ProgramFolderScope scope(program.path() + "/");
     const QString pipe = tmp.path() + "/roms/pacman.zip";
     ASSERT_TRUE(MakeNamedPipe(pipe));
-    // A move within one file system renames, opening nothing: across two it copies.
-    SetMovesAcrossFileSystemsForTests(true);
-    for (const bool move : {false, true}) {
-        const GameFileActionResult r = CallBeside(move ? "a move" : "a copy", {pipe}, [&] {
-            return move ? MoveGameFile(pipe, tmp.path() + "/other/", false) : CopyGameFile(pipe, tmp.path() + "/copies/", false);
+    const QString device = tmp.path() + "/roms/galaga.zip";
+    ASSERT_TRUE(QFile::link("/dev/null", device));
+    const struct {
+        const char *what;
+        QString path;
+        bool move, across;
+        const char *why;
+    } rows[] = {
+        {"a copy of a pipe", pipe, false, false, "It is a named pipe, not a file, so the program does not open it"},
+        {"a move of a pipe across file systems", pipe, true, true, "It is a named pipe, not a file, so the program does not open it"},
+        {"a move of a pipe on one file system", pipe, true, false, "It is a named pipe, not a file, so the program does not open it"},
+        {"a move of a link to a device on one file system", device, true, false, "It is a device, not a file, so the program does not open it"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        SetMovesAcrossFileSystemsForTests(row.across);
+        const QString target = tmp.path() + (row.move ? "/other/" : "/copies/");
+        const GameFileActionResult r = CallBeside(row.what, {pipe}, [&] {
+            return row.move ? MoveGameFile(row.path, target, false) : CopyGameFile(row.path, target, false);
         });
+        SetMovesAcrossFileSystemsForTests(false);
         EXPECT_FALSE(r.Done);
-        EXPECT_TRUE(r.LogLine.contains("It is a named pipe, not a file, so the program does not open it")) << r.LogLine.toStdString();
+        EXPECT_TRUE(r.LogLine.startsWith(QStringLiteral("[Error: ") + row.why + "] " + row.path)) << r.LogLine.toStdString();
+        EXPECT_TRUE(QFileInfo(row.path).isSymLink() || QFileInfo::exists(row.path)) << "the source stays";
+        EXPECT_FALSE(QFileInfo(target + QFileInfo(row.path).fileName()).isSymLink() || QFileInfo::exists(target + QFileInfo(row.path).fileName()))
+            << "nothing at the target";
     }
+}
+
+// A set kept as a folder may hold what is no file among its ROMs. A copy takes the rest and names
+// each such member with why, so that the run never ends with "No errors."; a move across file
+// systems leaves them in the set's folder, which stays for them (nothing is removed that was not
+// taken along); a move on one file system renames the folder whole, with them.
+TEST(NotRegularGameFiles, ASetFoldersMembersThatAreNoFilesAreNamed)
+{
+    QTemporaryDir tmp, program;
+    ProgramFolderScope scope(program.path() + "/");
+    const QString set = tmp.path() + "/roms/galaga";
+    const QString pipe = set + "/gg1_1b.3p", deeper = set + "/sub/pipe";
+    WriteFile(set + "/gg1_2b.3m", "rom two");
+    WriteFile(set + "/sub/rom", "rom three");
+    ASSERT_TRUE(MakeNamedPipe(pipe));
+    ASSERT_TRUE(MakeNamedPipe(deeper));
+    const QString why = "It is a named pipe, not a file, so the program does not open it";
+
+    const GameFileActionResult copy = CallBeside("a copy", {pipe, deeper}, [&] { return CopyGameFile(set, tmp.path() + "/copies/", false); });
+    EXPECT_TRUE(copy.Done);
+    EXPECT_EQ(ReadFile(tmp.path() + "/copies/galaga/gg1_2b.3m"), "rom two");
+    EXPECT_EQ(ReadFile(tmp.path() + "/copies/galaga/sub/rom"), "rom three");
+    EXPECT_EQ(copy.LeftOut, (QStringList{"[Error: " + why + "] " + pipe + " copy to " + tmp.path() + "/copies/galaga/gg1_1b.3p",
+                                         "[Error: " + why + "] " + deeper + " copy to " + tmp.path() + "/copies/galaga/sub/pipe"}));
+    GameFilesRunLog log(GameFilesOperation::Copy, "Copy", false);
+    for (const QString &line : copy.LeftOut)
+        log.AddError(line);
+    EXPECT_EQ(log.ResultText(false), "Operation finished! Failed to process one or more files. ");
+
+    SetMovesAcrossFileSystemsForTests(true);
+    const GameFileActionResult across = CallBeside("a move across", {pipe, deeper}, [&] { return MoveGameFile(set, tmp.path() + "/moved/", false); });
     SetMovesAcrossFileSystemsForTests(false);
-    EXPECT_TRUE(QFileInfo::exists(pipe)) << "the move left its source";
+    EXPECT_TRUE(across.Done);
+    EXPECT_EQ(ReadFile(tmp.path() + "/moved/galaga/gg1_2b.3m"), "rom two");
+    EXPECT_EQ(across.LeftOut.size(), 2);
+    EXPECT_TRUE(across.LeftOut.value(0).endsWith(pipe + " move to " + tmp.path() + "/moved/galaga/gg1_1b.3p")) << across.LeftOut.value(0).toStdString();
+    QStringList stayed;
+    for (QDirIterator it(set, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+        stayed << it.next().mid(set.size() + 1);
+    stayed.sort();
+    EXPECT_EQ(stayed, (QStringList{"gg1_1b.3p", "sub", "sub/pipe"})) << "the members left out stay, and nothing else";
+
+    QDir().mkpath(tmp.path() + "/again");
+    const GameFileActionResult renamed = MoveGameFile(set, tmp.path() + "/again/", false);
+    EXPECT_TRUE(renamed.Done);
+    EXPECT_TRUE(renamed.LeftOut.isEmpty());
+    EXPECT_TRUE(QFileInfo(tmp.path() + "/again/galaga/gg1_1b.3p").exists() && !QFileInfo::exists(set)) << "renamed whole";
 }
 
 // A set kept as a folder may hold a named pipe by a ROM's name: the audit never opens it, takes that
 // ROM as missing (the set's other files still count, where a failed listing would have shown the
 // whole set as damaged), and tells the user once, at the scan's end, what it met and why. A named
-// pipe by a CHD's name is no CHD: missing, not a bad dump.
+// pipe by a CHD's name is no CHD: missing, not a bad dump. A named pipe in a set's archive's place
+// leaves the set not found, and is told of too.
 TEST(NotRegularGameFiles, TheAuditTakesThemAsMissingAndTellsWhy)
 {
     QTemporaryDir tmp;
     ProgramFolderScope scope(tmp.path() + "/");
     const QString roms = tmp.path() + "/roms/";
     const QByteArray r1 = "puck rom one", r2 = "puck rom two";
-    const QStringList pipes{roms + "puck/r1", roms + "puck/disk.chd"};
+    const QStringList pipes{roms + "puck/r1", roms + "puck/disk.chd", roms + "ghost.zip"};
     for (const QString &pipe : pipes)
         ASSERT_TRUE(MakeNamedPipe(pipe));
     WriteFile(roms + "puck/r2", r2);
-    WriteFile(StatusFilePath(1), "puck=04200\r\n");
+    WriteFile(StatusFilePath(1), "puck=04200\r\nghost=04200\r\n");
     ArcadeEmulatorRegistry registry;
     registry.EmulatorFile[1] = "/bin/sh";
     registry.RomFolderList[1] = {roms};
@@ -132,6 +198,12 @@ TEST(NotRegularGameFiles, TheAuditTakesThemAsMissingAndTellsWhy)
     const QByteArray sha1 = "0123456789abcdef0123456789abcdef01234567";
     ApplyGameRomList(item, SharedLines::FromLines({row("r1", r1), row("r2", r2), "121000<name>disk.chd/><sha1>" + sha1 + "/>"}));
     list.Items.push_back(item);
+    TEasyGameInfo ghost = item;
+    ghost.SetName = ghost.Title = "ghost";
+    ghost.HasChd = 0;
+    ghost.DiskCount = 0;
+    ApplyGameRomList(ghost, SharedLines::FromLines({row("g1", "ghost rom")}));
+    list.Items.push_back(ghost);
 
     RecordedMessages recorded;
     ScanGamesRequest request;
@@ -148,8 +220,10 @@ TEST(NotRegularGameFiles, TheAuditTakesThemAsMissingAndTellsWhy)
     ASSERT_EQ(recorded.messages.size(), 1) << "told once";
     EXPECT_EQ(recorded.messages[0].Title, "Scan games.");
     const QString text = RecordedMessages::Text(recorded.messages[0]);
-    EXPECT_TRUE(text.contains(roms + "puck/r1")) << text.toStdString();
+    for (const QString &pipe : pipes)
+        EXPECT_TRUE(text.contains(pipe)) << text.toStdString();
     EXPECT_TRUE(text.contains("It is a named pipe, not a file, so the program does not open it.")) << text.toStdString();
+    EXPECT_EQ(list.Items[1].Availability, 2) << "a pipe is no set";
 
     // A scan that meets no such file says nothing.
     for (const QString &pipe : pipes)

@@ -7,6 +7,7 @@
 #include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "core/RefusedLinkWrites.h"
+#include "platform/SingleInstanceLock.h"
 #include "ui/favorites/uFavoritesManager.h"
 #include "common/MessageBoxAnswers.h"
 #include "common/ModeScopes.h"
@@ -159,6 +160,34 @@ TEST(FavoritesManagerWindow, ListKeepsTheKeysAfterACommand)
     key(Qt::Key_Space);
     EXPECT_EQ(profiles.active, "shooters.txt");
     EXPECT_TRUE(ReadFile(profiles.folder + "shooters.txt").contains("galaga=mame")) << "No keeps the games";
+}
+
+// A rename that fails says why in its box, here while another running copy renames a profile in
+// the folder (it holds the folder).
+TEST(FavoritesManagerWindow, AFailedRenameSaysWhy)
+{
+    ProfilesFolder profiles;
+    MessageBoxAnswers answers;
+    TFormFavoritesManager manager(profiles.Context());
+    manager.show();
+    manager.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&manager, 60000));
+    manager.ListProfiles->setCurrentItem(manager.ItemOfFile("shooters.txt"));
+    manager.ListProfiles->setFocus();
+    const FolderInUseLock otherCopy(profiles.folder);
+    ASSERT_EQ(otherCopy.GetState(), FolderInUseLock::State::Held);
+    QTest::keyClick(manager.ListProfiles, Qt::Key_F3);
+    QLineEdit *editor = OpenEditor(manager.ListProfiles);
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("arcade"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 500 && answers.texts.isEmpty(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].endsWith("Another running copy of the program is renaming a profile in this folder. Try again once it "
+                                          "is done."))
+        << answers.texts[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(profiles.folder + "shooters.txt"));
 }
 
 // The large-screen arrangement: the manager at 1400 by 950 with font 16, 37-pixel rows, its

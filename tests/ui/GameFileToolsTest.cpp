@@ -1,6 +1,7 @@
 #include "catalogue/GamesListItems.h"
 #include "core/ArcadeSystems.h"
 #include "core/IniFile.h"
+#include "core/FileServices.h"
 #include "core/LeftoverTemporaryFiles.h"
 #include "core/SimpleThread.h"
 #include "ui/gamefiles/uCopyMoveGameFiles.h"
@@ -26,6 +27,8 @@
 #include <QDateTime>
 #include <QProgressBar>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -435,6 +438,36 @@ TEST(GameFileTools, RunFinishesTheBarAndTidiesTheDestination)
     move.Run();
     EXPECT_FALSE(QFile::exists(zip));
     EXPECT_EQ(move.ChangeFlag(), 1) << "a moved archive leaves its game without ROMs";
+}
+
+// A set kept as a folder that holds a named pipe by a ROM's name: the run takes its files, and its
+// log and its last words say which member stayed behind and why, never "No errors.". A move across
+// file systems leaves the pipe in the set's folder.
+TEST(GameFileTools, RunNamesWhatASetFolderLeftOut)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.filePath("program/"));
+    const QString set = dir.filePath("roms/galaga");
+    WriteFile(set + "/gg1_2b.3m", "rom");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(set + "/gg1_1b.3p").constData(), 0666), 0);
+    const QString why = "It is a named pipe, not a file, so the program does not open it";
+    for (const GameFilesOperation operation : {GameFilesOperation::Copy, GameFilesOperation::Move}) {
+        const bool move = operation == GameFilesOperation::Move;
+        SCOPED_TRACE(move ? "move" : "copy");
+        SetMovesAcrossFileSystemsForTests(move);
+        GameFilesJob job = Job(set);
+        TFormCopyMoveGameFiles run(operation, move ? "Move" : "Copy", {job}, dir.filePath(move ? "moved" : "copies"), false, true);
+        run.Run();
+        SetMovesAcrossFileSystemsForTests(false);
+        EXPECT_EQ(run.LabelResult->text(), "Operation finished! Failed to process one or more files. ");
+        const QString log = run.MemoLog->toPlainText();
+        EXPECT_TRUE(log.contains("[Error: " + why + "] " + set + "/gg1_1b.3p " + (move ? "move" : "copy") + " to "
+                                 + dir.filePath(move ? "moved" : "copies") + "/MAME/galaga/gg1_1b.3p"))
+            << log.toStdString();
+        EXPECT_EQ(ReadFile(dir.filePath(move ? "moved" : "copies") + "/MAME/galaga/gg1_2b.3m"), "rom");
+    }
+    EXPECT_EQ(QDir(set).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList{"gg1_1b.3p"})
+        << "the pipe stays where it was, the rest has gone";
 }
 
 // A set kept as a link to a folder says, before a delete or a move, what happens to the link

@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray kSha = "81d833236e994528d1482979261401b198d1ca53";
@@ -118,6 +120,38 @@ TEST(ScanResultsViewer, ShowsTheRecordedGamesOfEachEmulatorWithFilters)
     viewer.CheckBoxCHDsOnly->setChecked(false);
     EXPECT_TRUE(viewer.Search(QStringLiteral("GAL")));
     EXPECT_FALSE(viewer.Search(QStringLiteral("xyz")));
+}
+
+// A missing ROM, CHD or device archive whose place holds a named pipe is not plainly missing: its
+// row says why the audit did not read it, and its tip where the pipe stands.
+TEST(ScanResultsViewer, AFileThatIsANamedPipeSaysWhyItIsMissing)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QLatin1Char('/'));
+    const QString roms = dir.path() + "/roms/";
+    WriteFile(roms + "galaga/g2", "g2");
+    for (const char *pipe : {"galaga/g1", "galaga/disk.chd", "namco51.zip"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(roms + pipe).constData(), 0666), 0);
+    const QList<QByteArray> rows{"000000<name>g1/><crc>00000051/>", "000000<name>g2/><crc>00000052/>",
+                                 "121000<name>disk.chd/><sha1>" + kSha + "/>"};
+    WriteFile(MissFilePath(1), "[galaga]\r\nzip_game=1\r\ndevice1=namco51\r\nzip_device1=0\r\n00000051=0\r\n" + kSha + "=0\r\n");
+    WriteFile(GamesListFolder(0, 1) + "mame.zvrom", "[galaga]\r\n" + rows.join("\r\n") + "\r\n");
+    GamesListData games;
+    games.Items.push_back(Game("galaga", 4, rows, {}, {}, {"namco51"}));
+    ArcadeEmulatorRegistry registry;
+    registry.EmulatorFile[1] = "/usr/games/mame";
+    registry.RomFolderList[1] = {roms};
+    TFormArcadeScanGamesResults viewer(games, registry, ScanResultsAllGames, 1, 0);
+    ASSERT_EQ(viewer.Groups().size(), 1u);
+    const QString why = ": It is a named pipe, not a file, so the program does not open it.";
+    EXPECT_EQ(Statuses(viewer.Groups()[0]),
+              QStringList({"name : galaga | galaga.zip found", "device 01: namco51 | namco51.zip not found" + why,
+                           "Missing" + why, "Ok", "Missing" + why}));
+    const QTreeWidgetItem *group = viewer.ListView->topLevelItem(0);
+    ASSERT_EQ(group->childCount(), 5);
+    EXPECT_EQ(group->child(1)->toolTip(5), roms + "namco51.zip\nnamco51.zip not found" + why);
+    EXPECT_EQ(group->child(2)->toolTip(5), roms + "galaga/g1\nMissing" + why);
+    EXPECT_EQ(group->child(3)->toolTip(5), QString());
 }
 
 TEST(GameDetails, RowStatusTexts)

@@ -430,10 +430,11 @@ void TFormCustomParameters::ShowSlotsCommandAnswer(QStringList arguments, bool t
         if (answer.kind == SlotsCommandAnswer::NotStarted) {
             UserMessage failed{.Caption = QStringLiteral("Error"), .Title = QStringLiteral("Run Process and capture console output text"),
                                .IconKind = MessageIconError};
+            const StartErrorLine error = StartErrorLineOf(answer.startError);
             failed.Add(QStringLiteral("    Failed to create the process.\r\n"))
                 .Add(FormatCommandLine(request_.executable, arguments), 2, MessageStyleBold)
-                .Add(QStringLiteral("\r\nError Code "))
-                .Add(answer.startError, 7, MessageStyleBold);
+                .Add(error.Lead)
+                .Add(error.Text, 7, MessageStyleBold);
             ReportUserMessage(failed);
             return;
         }

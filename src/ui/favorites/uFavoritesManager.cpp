@@ -418,14 +418,15 @@ void TFormFavoritesManager::ProfileEdited(QTreeWidgetItem *item, int column)
         restore();
         return;
     }
-    if (!RenameProfileFile(context_.Folder, fileName, newName)) {
+    QString why;
+    if (!RenameProfileFile(context_.Folder, fileName, newName, &why)) {
         restore();
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("    Failed to rename a file.\r\nFrom "));
         Bold(path);
         AddMessageBoxText(QStringLiteral("\r\nto "));
         Bold(AppendBackslash(context_.Folder) + newName);
-        AddMessageBoxText(QStringLiteral("\r\n\r\nPlease try again."));
+        AddMessageBoxText(QStringLiteral("\r\n\r\n") + (why.isEmpty() ? QStringLiteral("Please try again.") : why));
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("Rename file."), -1, MessageIconError, 0, 2);
         return;
     }

@@ -238,6 +238,9 @@ void TFormArcadeScanGamesResults::Fill()
                                           ? ListView->palette().color(QPalette::Text)
                                           : green);
             }
+            // Where the thing that is no file stands, and the whole of a state the column may cut.
+            if (!r.NotAFilePath.isEmpty())
+                row->setToolTip(5, QDir::toNativeSeparators(r.NotAFilePath) + u'\n' + row->text(5));
         }
     }
     ListView->expandAll();

@@ -239,6 +239,8 @@ void TFormCopyMoveGameFiles::Run()
             log_.AddError(result.LogLine);
         else if (operation_ != GameFilesOperation::Copy && job.CountsAsChange)
             changed_ = 1;   // a moved file has left the ROM folders as a deleted one has
+        for (const QString &line : result.LeftOut)
+            log_.AddError(line);
         UpdateRemaining(i + 1, remaining);
         if (total >= 2)
             Progress->setValue(std::max(Progress->value(), (i + 1) * 100 / total));
