@@ -188,7 +188,7 @@ void TFormMain::CreateMainMenu()
     help->addSeparator()->setStatusTip(QStringLiteral("Web"));
     // The program has no web page of its own yet: its item opens the readme shipped with it.
     AddCommand(help, "MenuVisitZorvaneHomepage", QStringLiteral("Visit Zorvane Homepage"),
-               [this] { MenuHelpViewQuickSetupGuideClick(1); });
+               [] { MenuHelpViewQuickSetupGuideClick(1); });
     // Every web link opens the address it keeps as its hint.
     const auto addLinks = [this](QMenu *menu, const auto &links) {
         for (const WebLink &link : links) {
