@@ -4,6 +4,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
+#include "core/FileStreams.h"
 #include "core/LinkRuleOperations.h"
 #include "core/MameOptionFile.h"
 #include "core/TextCodec.h"
@@ -259,7 +260,7 @@ bool MoveReplacing(const QString &from, const QString &to, QString *error)
     if (code == 0)
         return true;
     if (error)
-        *error = QStringLiteral("Cannot rename file \"%1\" to \"%2\". %3").arg(from, to, QString::fromLocal8Bit(strerror(code)));
+        *error = QStringLiteral("Cannot rename file \"%1\" to \"%2\". %3").arg(from, to, SysErrorMessageW(code));
     return false;
 }
 

@@ -18,6 +18,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -140,6 +141,14 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
     }
     if (run.StatusStart)
         run.StatusStart(system);
+    // A list that is there but could not be read gets no games added: its own would be lost.
+    QStringList existing;
+    if (int error = 0; !run.CreateNewList && !ReadTextLines(listFile, existing, &error) && error != ENOENT) {
+        run.FailedFiles << listFile;
+        if (!batch && run.StatusClose)
+            run.StatusClose();
+        return false;
+    }
     ForceFolders(folder);
 
     // The files of the folders of every media kind the system takes. Folders of a medium it does
@@ -171,8 +180,6 @@ bool CreateCustomGamesList(const ConsoleSystemSettings &settings, int system, bo
     QSet<QString> listed;
     const auto listedKey = [](int mediaKind, const QString &name) { return QString::number(mediaKind) + name.toLower(); };
     if (!run.CreateNewList) {
-        QStringList existing;
-        ReadTextLines(listFile, existing);
         for (const QString &line : std::as_const(existing)) {
             if (line.isEmpty())
                 continue;

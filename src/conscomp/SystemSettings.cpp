@@ -119,8 +119,8 @@ bool SaveSystemEmulators(const ConsoleSystemSettings &s, bool fullRewrite, bool 
     // complete.
     IniFile ini;
     ini.SetFileName(path);
-    if (!fullRewrite)
-        ini.Load();
+    if (!fullRewrite && !LoadIniForUpdate(ini, path))
+        return false;
     for (int system = 1; system <= ConsoleSystemCount; ++system) {
         const QString section = Section(system);
         const ConsoleEmulatorSettings &e = s.Emulators[size_t(system)];

@@ -30,6 +30,8 @@ QByteArray TestDataTarget()
 
 QMutex reasonsLock;
 QList<WriteFailureReasons *> reasonLogs;   // guarded by reasonsLock
+// The reason of each file's last write, for the files whose last write failed.
+QHash<QString, QString> lastFailures;      // guarded by reasonsLock
 
 QString ReasonKey(const QString &fileName) { return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()); }
 
@@ -58,7 +60,10 @@ void AtomicFileWriter::Fail(int code, const QString &why)
     diskFull_ = code == ENOSPC || code == EDQUOT;
     const QString reason = why.isEmpty() ? SysErrorMessageW(code) : why;
     errorText_ = QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(fileName_), reason);
-    if (!linkRefused_) {
+    if (unread_) {
+        // Its refusal is the one told at the failed read, not told again.
+        NoteRefusedLink(namedFile_, reason, false, namedFile_);
+    } else if (!linkRefused_) {
         // A named pipe, a socket or a device in the file's place is told once, as its reading is.
         if (const QString what = NotRegularFileText(code); !what.isEmpty())
             NoteRefusedLink(namedFile_, what, false, namedFile_);
@@ -66,6 +71,7 @@ void AtomicFileWriter::Fail(int code, const QString &why)
             NoteFailedOtherwise(namedFile_);
     }
     QMutexLocker lock(&reasonsLock);
+    lastFailures.insert(namedFile_, reason);
     for (WriteFailureReasons *log : reasonLogs)
         log->Note(fileName_, reason);
 }
@@ -227,6 +233,11 @@ bool AtomicFileWriter::Open()
 {
     if (fd_ >= 0 || failed_ || committed_)
         return fd_ >= 0 && !failed_;   // a committed writer never starts a second file
+    if (const QString refusal = UnreadFileRefusal(namedFile_); !refusal.isEmpty()) {
+        unread_ = true;
+        Fail(EIO, refusal);
+        return false;
+    }
     if (folderFd_ < 0 && !(place_ == Place::UsersOwn ? OpenUsersOwnFolder() : OpenNamedFolder()))
         return false;
     // What earlier writes of this file left behind goes first; the runs that write hundreds of
@@ -306,6 +317,10 @@ bool AtomicFileWriter::Commit()
         ::close(lockFd_);
     lockFd_ = -1;
     committed_ = true;
+    {
+        QMutexLocker lock(&reasonsLock);
+        lastFailures.remove(namedFile_);
+    }
     if (sync_ == Sync::NoSync)
         return true;
     // The rename itself reaches the disk with the folder's sync.
@@ -458,6 +473,12 @@ AtomicWriteDataTargetForTests::~AtomicWriteDataTargetForTests()
 {
     QMutexLocker lock(&testTargetLock);
     testTarget.clear();
+}
+
+QString WriteFailureReason(const QString &fileName)
+{
+    QMutexLocker lock(&reasonsLock);
+    return lastFailures.value(ReasonKey(fileName));
 }
 
 WriteFailureReasons::WriteFailureReasons()

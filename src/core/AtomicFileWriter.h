@@ -21,7 +21,8 @@ struct stat;
 // renames an empty file over the real one.
 //
 // On any failure the real file stays as it was, the temporary file is removed and ErrorText()
-// holds "Cannot write file "<full path>". <system's reason>".
+// holds "Cannot write file "<full path>". <system's reason>". A file whose read failed in this run
+// is never written (what would replace it was made without its contents).
 //
 // The temporary file is locked while it is written, so that the leftovers of writers a kill or a
 // crash ended can be told from the files of writers still at work: a write of the file (one
@@ -88,6 +89,7 @@ private:
     Place place_ = Place::AsNamed;
     bool notUsersOwn_ = false;
     bool linkRefused_ = false;
+    bool unread_ = false;        // the file's read failed in this run: refused, told at the read
     int lockFd_ = -1;            // holds the temporary file's lock until it is renamed or removed
     bool readOnly_ = false;
     int keptMode_ = -1;          // the permissions a replaced file passes on, as its check saw them
@@ -119,6 +121,11 @@ FileWriteResult WriteUsersOwnFile(const QString &fileName, QByteArrayView data);
 // Removes a file that is the user's own (a link of the user's to such a file: the link), by its
 // name in the folder that was judged; a read-only file stays. A missing file is no failure.
 FileWriteResult RemoveUsersOwnFile(const QString &fileName);
+
+// Why the last whole-file write of the file failed (the system's reason, or the refusal's), so
+// that a box that learns only that a file was not written can say why; empty when its last write
+// succeeded or none was tried.
+QString WriteFailureReason(const QString &fileName);
 
 // While one of these lives, the system's reason of every whole-file write of the process that
 // fails is kept by the file's path, so that a caller that learns only that a file was not written

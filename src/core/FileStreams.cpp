@@ -20,7 +20,7 @@ TWideFileStream::TWideFileStream(const QString &fileName, quint16 mode) : Regula
     QString reason;
     if (mode == fmCreate) {
         if (!OpenRegularFile(*this, QIODevice::ReadWrite | QIODevice::Truncate, &reason))
-            errorText_ = QStringLiteral("Cannot create file \"%1\". %2").arg(FullPath(fileName), reason);
+            errorText_ = QStringLiteral("Cannot create file \"%1\". %2").arg(FullPath(fileName), AsSentence(reason));
         return;
     }
     QIODevice::OpenMode access = QIODevice::ReadOnly;
@@ -29,7 +29,7 @@ TWideFileStream::TWideFileStream(const QString &fileName, quint16 mode) : Regula
     else if ((mode & 3) == fmOpenReadWrite)
         access = QIODevice::ReadWrite;
     if (!OpenRegularFile(*this, access | QIODevice::ExistingOnly, &reason))
-        errorText_ = QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(fileName), reason);
+        errorText_ = QStringLiteral("Cannot open file \"%1\". %2").arg(FullPath(fileName), AsSentence(reason));
 }
 
 TWideMemoryStream::TWideMemoryStream()
@@ -71,7 +71,7 @@ std::optional<QByteArray> ReadWholeFile(QFile &file, const QString &fileName, QS
         const qint64 n = file.read(block.data(), block.size());
         if (n < 0) {
             if (errorText)
-                *errorText = QStringLiteral("Cannot read file \"%1\". %2").arg(FullPath(fileName), file.errorString());
+                *errorText = QStringLiteral("Cannot read file \"%1\". %2").arg(FullPath(fileName), AsSentence(file.errorString()));
             return std::nullopt;
         }
         if (n == 0)
@@ -89,5 +89,14 @@ QString SysErrorMessageW(int code)
     const QString message = text ? QString::fromLocal8Bit(text).trimmed() : QString();
     if (message.isEmpty())
         return QStringLiteral("Unspecified error (%1) from %2.").arg(code).arg(QLatin1String("system"));
-    return message;
+    return AsSentence(message);
+}
+
+QString AsSentence(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.endsWith(QLatin1Char('.')) || trimmed.endsWith(QLatin1Char('!'))
+        || trimmed.endsWith(QLatin1Char('?')))
+        return trimmed;
+    return trimmed + QLatin1Char('.');
 }

@@ -62,5 +62,9 @@ std::optional<QByteArray> LoadStreamFromFileW(const QString &fileName, QString *
 // *errorText) on a read error.
 std::optional<QByteArray> ReadWholeFile(QFile &file, const QString &fileName, QString *errorText = nullptr);
 
-// The system's text for an error number; "Unspecified error (<code>) from system." when none.
+// The system's text for an error number as a sentence ("Permission denied."); "Unspecified error
+// (<code>) from system." when none.
 QString SysErrorMessageW(int code);
+// The text with a full stop at its end unless it ends a sentence already, so that the next
+// sentence can follow it.
+QString AsSentence(const QString &text);

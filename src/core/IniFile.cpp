@@ -5,6 +5,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/ColorHelpers.h"
 #include "core/FileServices.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
 
@@ -452,7 +453,8 @@ bool LoadIniForUpdate(IniFile &ini, const QString &iniFile)
         return false;
     ini.SetFileName(iniFile);
     ini.Load();
-    return true;
+    // A file there that could not be read is left as it is: its other keys would be lost.
+    return UnreadFileRefusal(iniFile).isEmpty();
 }
 
 bool ReadFlagInRange(const IniFile &ini, const QString &section, const QString &key, bool def, QStringList *outOfRange)

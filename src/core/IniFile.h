@@ -27,7 +27,8 @@ public:
     const QString &FileName() const { return fileName_; }
     void SetFileName(const QString &fileName) { fileName_ = fileName; }
 
-    // Replaces the contents with what the file holds (nothing when it is missing or unreadable).
+    // Replaces the contents with what the file holds (nothing when it is missing or unreadable; one
+    // there that could not be read is noted, and no write replaces it in this run).
     bool Load();
     void LoadFromText(const QByteArray &text);
     QByteArray ToText() const;
@@ -113,7 +114,8 @@ private:
 };
 
 // Loads `iniFile` into `ini` for a writer that changes some of its keys; false when there is no file
-// name or the file is read-only, which a writer leaves as it is.
+// name, the file is read-only or it is there but could not be read (in this run), which a writer
+// leaves as it is.
 bool LoadIniForUpdate(IniFile &ini, const QString &iniFile);
 
 // An integer that must lie in [low, high]: a value outside it, or no number, gives the default

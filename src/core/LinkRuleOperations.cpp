@@ -425,11 +425,14 @@ OwnFileContent ReadOwnFile(const QString &fileName)
     out.Error = OpenOwnFileForReading(file);
     if (out.Error != 0) {
         out.ErrorText = OwnFileOpenError(fileName, out.Error);
+        NoteUnreadFile(fileName, out.Error);
         return out;
     }
     out.Data = ReadWholeFile(file, fileName, &out.ErrorText);
-    if (!out.Data)
+    if (!out.Data) {
         out.Error = EIO;
+        NoteUnreadFile(fileName, out.Error, file.errorString());
+    }
     return out;
 }
 
@@ -441,7 +444,13 @@ QString SetProgramUnderLinkRule(QProcess &process, const QString &program)
                + QStringLiteral("Cannot run \"%1\". %2")
                      .arg(QDir::toNativeSeparators(judged.Path), RefusedLinkReason(judged.Path, judged.Walk.Refused));
     const int code = judged.MayStart() ? SetJudgedProgram(process, judged) : judged.Walk.Error;
-    return code == 0 ? QString() : QString::number(code) + QStringLiteral(": ") + SysErrorMessageW(code);
+    if (code == 0)
+        return {};
+    // "<number>: <words>" as StartErrorText gives a start's failure: the words end no sentence.
+    QString words = SysErrorMessageW(code);
+    if (NotRegularFileText(code).isEmpty() && words.endsWith(QLatin1Char('.')))
+        words.chop(1);
+    return QString::number(code) + QStringLiteral(": ") + words;
 }
 
 bool StableForHandingOn(const QString &path)

@@ -76,7 +76,8 @@ QString LinkRuleRefusal(const QString &fileName);
 // path>". <reason>".
 bool OpenOwnFile(RegularFile &file, QString *errorText = nullptr);
 // The whole content of such a file. Error: 0, ENOENT when it is not there, EPERM when the rule
-// refused it, one of RegularFiles.h's numbers or the system's; ErrorText says it in words.
+// refused it, one of RegularFiles.h's numbers or the system's; ErrorText says it in words. A file
+// there that could not be read is noted as such (NoteUnreadFile): nothing replaces it in this run.
 struct OwnFileContent {
     std::optional<QByteArray> Data;
     int Error = 0;

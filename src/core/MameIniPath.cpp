@@ -357,10 +357,11 @@ QString MakeMameOptionFileForSave(const QString &exePath, const QString &name, Q
         return file.Target;
     QByteArray bytes;
     if (!file.Source.isEmpty()) {
-        RegularFile source(file.Source);
-        if (!OpenRegularFile(source, QIODevice::ReadOnly))
+        // A copy made of what could not be read whole would stand in front of the file MAME reads.
+        std::optional<QByteArray> read = ReadMameOptionFileBytes(file.Source);
+        if (!read)
             return {};
-        bytes = source.readAll();
+        bytes = std::move(*read);
     } else {
         // MAME's own defaults: its "-createconfig" writes mame.ini, ui.ini and plugin.ini into the
         // folder it runs in (a temporary one of the question's own); only the one asked for is taken.

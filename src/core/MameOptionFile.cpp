@@ -2,6 +2,8 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
+#include "core/FileStreams.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/TextCodec.h"
 #include "platform/RegularFiles.h"
 
@@ -10,6 +12,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -111,11 +115,27 @@ bool MameOptionFile::Load(const QString &fileName)
     lines_.clear();
     bom_ = false;
     loaded_ = false;
-    RegularFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !OpenRegularFile(file, QIODevice::ReadOnly))
+    if (!QFileInfo(fileName).isFile())
         return false;
-    LoadFromBytes(file.readAll());
+    std::optional<QByteArray> bytes = ReadMameOptionFileBytes(fileName);
+    if (!bytes)
+        return false;
+    LoadFromBytes(*bytes);
     return true;
+}
+
+std::optional<QByteArray> ReadMameOptionFileBytes(const QString &fileName)
+{
+    RegularFile file(fileName);
+    const int fd = OpenRegularFile(fileName, O_RDONLY);
+    if (fd < 0 || !file.OpenDescriptor(fd, QIODevice::ReadOnly)) {
+        NoteUnreadFile(fileName, fd < 0 ? -fd : EIO);
+        return std::nullopt;
+    }
+    std::optional<QByteArray> bytes = ReadWholeFile(file, fileName);
+    if (!bytes)
+        NoteUnreadFile(fileName, EIO, file.errorString());
+    return bytes;
 }
 
 void MameOptionFile::LoadFromBytes(const QByteArray &bytes)

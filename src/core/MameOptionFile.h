@@ -33,7 +33,9 @@ public:
     MameOptionFile() = default;
     explicit MameOptionFile(const QString &fileName) { Load(fileName); }
 
-    bool Load(const QString &fileName);   // false (and empty) when missing or unreadable
+    // False (and empty) when missing or unreadable; a file there that could not be read is noted
+    // as such (NoteUnreadFile), so that no save replaces it in this run.
+    bool Load(const QString &fileName);
     void LoadFromBytes(const QByteArray &bytes);
     QByteArray ToBytes() const;
     bool Save() const;                    // to FileName()
@@ -77,3 +79,8 @@ private:
     bool bom_ = false;
     bool loaded_ = false;
 };
+
+// The whole content of an emulator's option file (read as any file of the user's, not under the
+// program's own rule); std::nullopt when it is not there or could not be read, the latter noted as
+// MameOptionFile::Load notes it.
+std::optional<QByteArray> ReadMameOptionFileBytes(const QString &fileName);

@@ -126,7 +126,7 @@ std::optional<QString> FileDigest(int algorithm, const QString &path, QString *e
     }
     if (!digest->TransformStream(file)) {
         if (errorText)
-            *errorText = QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString());
+            *errorText = QStringLiteral("Cannot read file \"%1\". %2").arg(path, AsSentence(file.errorString()));
         return std::nullopt;
     }
     digest->Complete();
@@ -163,7 +163,7 @@ std::optional<quint32> FileCrc32Value(const QString &path, QString *errorText)
     quint32 value = 0xFFFFFFFFu;
     if (!ReadBlocks(file, [&value](const char *data, qint64 n) { UpdateCrc32(data, qsizetype(n), value); })) {
         if (errorText)
-            *errorText = QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString());
+            *errorText = QStringLiteral("Cannot read file \"%1\". %2").arg(path, AsSentence(file.errorString()));
         return std::nullopt;
     }
     return ~value;

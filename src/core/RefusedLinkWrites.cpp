@@ -1,9 +1,13 @@
 #include "core/RefusedLinkWrites.h"
 
+#include "core/FileStreams.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -26,6 +30,9 @@ QList<Refusal> refusals;                 // guarded by refusedLock
 // another reason since (a full disk) takes the file out, so that it is told as any failure.
 QHash<QString, qsizetype> lastRefusal;   // guarded by refusedLock
 std::function<void()> refusedListener;   // guarded by refusedLock
+// The files whose read failed, with the sentence that refuses their writes, for the life of the
+// process.
+QHash<QString, QString> unreadFiles;     // guarded by refusedLock
 
 // The file's last failure when it was a refusal; nullptr otherwise. The caller holds the lock.
 Refusal *LastRefusalOf(const QString &fileName)
@@ -131,9 +138,17 @@ bool WasRefusedLinkWriteTold(const QString &fileName)
     return refusal && refusal->Told;
 }
 
+QStringList FilesToldOf(const QStringList &files)
+{
+    QStringList told = files;
+    told.removeIf([](const QString &file) { return !WasRefusedLinkWriteTold(file); });
+    return told;
+}
+
 QStringList FilesNotToldOf(QStringList files)
 {
-    files.removeIf(WasRefusedLinkWriteTold);
+    const QStringList told = FilesToldOf(files);
+    files.removeIf([&told](const QString &file) { return told.contains(file); });
     for (const QString &file : std::as_const(files))
         RefusedLinkWriteTold(file);
     return files;
@@ -150,4 +165,35 @@ void SetRefusedLinkWriteListener(std::function<void()> listener)
 {
     QMutexLocker lock(&refusedLock);
     refusedListener = std::move(listener);
+}
+
+void NoteUnreadFile(const QString &fileName, int code, const QString &words)
+{
+    if (code == 0 || code == ENOENT || code == EISDIR || !NotRegularFileText(code).isEmpty()
+        || (code == EPERM && !RefusedLinkWriteReason(fileName).isEmpty()))
+        return;
+    QString reason = words.trimmed();
+    if (reason.isEmpty())
+        reason = SysErrorMessageW(code);
+    const QString sentence = QStringLiteral("It could not be read: %1 It keeps its contents; changes to it are not saved until "
+                                            "the program starts again.")
+                                 .arg(AsSentence(reason));
+    QString kept;
+    {
+        QMutexLocker lock(&refusedLock);
+        // The first failure's words stay, so the file is told once however often its reads fail.
+        const QString key = FileKey(fileName);
+        if (!unreadFiles.contains(key))
+            unreadFiles.insert(key, sentence);
+        kept = unreadFiles.value(key);
+    }
+    // Noted again at each failure, as a failure for another reason met meanwhile (its open) took
+    // the file out of the refusals told.
+    NoteRefusedLink(fileName, kept, true);
+}
+
+QString UnreadFileRefusal(const QString &fileName)
+{
+    QMutexLocker lock(&refusedLock);
+    return unreadFiles.value(FileKey(fileName));
 }

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-// Each file whose write or removal the link rule refused, once for each file and reason for the
-// life of the process, with the sentence that says why; the window layer shows them. Paths are kept as the program named
-// them, cleaned and absolute.
+// Each file whose write or removal the link rule refused (or whose read failed, see NoteUnreadFile),
+// once for each file and reason for the life of the process, with the sentence that says why; the
+// window layer shows them. Paths are kept as the program named them, cleaned and absolute.
 struct RefusedLinkWrite {
     QString File;
     QString Reason;
@@ -24,6 +24,9 @@ QList<RefusedLinkWrite> TakeUntoldRefusedLinkWrites();
 void RefusedLinkWriteTold(const QString &fileName);
 // Whether the file's last failure was a refusal already told.
 bool WasRefusedLinkWriteTold(const QString &fileName);
+// Those of the files whose last failure was a refusal already told: a message about failed writes
+// names none of them again.
+QStringList FilesToldOf(const QStringList &files);
 // The files of a message about failed writes, those whose last failure was a refusal told already
 // left out; the rest count as told from now on (the message tells them).
 QStringList FilesNotToldOf(QStringList files);
@@ -44,3 +47,16 @@ void NoteFailedOtherwise(const QString &fileName);
 // The sentence for a refusal through `link` (empty: the folders changed after the check), or
 // because of another user's file or folder there.
 QString RefusedLinkReason(const QString &fileName, const QString &link);
+
+// ---- Files whose read failed --------------------------------------------------------------------
+// A file of the program's own that is there but could not be read (a bad sector, a flaky stick, a
+// soft network mount, no right to read it) was taken as absent, so what the program would write in
+// its place was made without its contents: no whole-file write replaces it until the program
+// starts again (AtomicFileWriter refuses it), and the user is told once which file and why, as a
+// file not read. Not there (ENOENT), a folder in its place (EISDIR: no write replaces a folder) and
+// a refusal noted for it (EPERM, a named pipe, a socket, a device) are no such failure.
+
+// Notes the failed read; `words`: the system's reason (empty: SysErrorMessageW's for `code`).
+void NoteUnreadFile(const QString &fileName, int code, const QString &words = QString());
+// Why a write of the file is refused: its read failed in this run. Empty when it did not.
+QString UnreadFileRefusal(const QString &fileName);

@@ -15,6 +15,7 @@
 #include "core/RefusedLinkWrites.h"
 #include "core/uCommonCustom.h"
 #include "ui/common/PictureFiles.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "appearance/ThemeState.h"
@@ -49,6 +50,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QUrl>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -189,14 +191,20 @@ void ShowNoFilesFound(int system)
     ShowMessageBox(QStringLiteral("Create Games List"), SystemDisplayName(system), -1, MessageIconInfo, 0, 2);
 }
 
-void ShowWriteFailures(const QString &caption, const QStringList &files)
+void ShowWriteFailures(const QString &caption, QStringList files)
 {
+    // A file whose refusal was told (a link, a read that failed) is not told again.
+    files.removeDuplicates();
+    files = FilesNotToldOf(files);
     if (files.isEmpty())
         return;
     PrepareMessageBox(false);
-    AddMessageBoxText(QStringLiteral("These files could not be written and keep their old contents:\r\n"));
-    for (const QString &file : files)
-        AddMessageBoxText(file + QStringLiteral("\r\n"), qint64(ThemePalette[2]));
+    AddMessageBoxText(QStringLiteral("These files could not be written:\r\n"));
+    // Each says why and what became of it: one that was never there kept nothing.
+    for (const QString &file : files) {
+        AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), qint64(ThemePalette[2]));
+        AddMessageBoxText(QStringLiteral("    ") + UnwrittenFileLine(file) + QStringLiteral("\r\n"));
+    }
     ShowMessageBox(caption, QStringLiteral("Files not written."), -1, MessageIconError, 0, 2);
 }
 

@@ -100,13 +100,8 @@ void ShowSaveFailures(const QString &caption, const QStringList &failed, const W
     AddMessageBoxText(QStringLiteral("These settings files could not be written:\r\n"));
     for (const QString &file : files) {
         AddMessageBoxText(QStringLiteral("\r\n") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), ThemePalette[2]);
-        QString reason = reasons.ReasonFor(file);
-        if (reason.isEmpty())
-            reason = IsReadOnlyFileW(file)    ? QStringLiteral("The file is read-only.")
-                     : IsFileSystemFull(file) ? QStringLiteral("The disk is full.")
-                                              : QStringLiteral("The file could not be written.");
-        // Each says what became of it: a file that was never there kept nothing.
-        AddMessageBoxText(QStringLiteral("    ") + reason + QLatin1Char(' ') + UnwrittenFileState(file) + QStringLiteral("\r\n"));
+        // Each says why and what became of it: a file that was never there kept nothing.
+        AddMessageBoxText(QStringLiteral("    ") + UnwrittenFileLine(file, reasons.ReasonFor(file)) + QStringLiteral("\r\n"));
     }
     if (atClose)
         AddMessageBoxText(QStringLiteral("\r\nThe changes made since the program started are not saved."));

@@ -1,6 +1,10 @@
 #include "platform/RegularFiles.h"
 
 #include <QFile>
+#include <QList>
+#include <QMutex>
+
+#include <atomic>
 
 #include <cerrno>
 #include <cstring>
@@ -94,8 +98,56 @@ int OpenFlagsFor(QIODevice::OpenMode mode)
     return flags;
 }
 
+namespace {
+std::atomic<int> failingReadCount{0};
+QMutex failingReadsLock;
+QList<std::pair<dev_t, ino_t>> failingReads;   // guarded by failingReadsLock
+
+// Puts a descriptor whose reads fail in the place of `fd` when it is a file a test made fail.
+void FailReadsForTests(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return;
+    {
+        QMutexLocker lock(&failingReadsLock);
+        if (!failingReads.contains(std::pair(st.st_dev, st.st_ino)))
+            return;
+    }
+    const int failing = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (failing < 0)
+        return;
+    ::dup3(failing, fd, O_CLOEXEC);
+    ::close(failing);
+}
+}   // namespace
+
+FileReadFailsForTests::FileReadFailsForTests(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    armed_ = true;
+    QMutexLocker lock(&failingReadsLock);
+    failingReads.append(std::pair(device_, inode_));
+    ++failingReadCount;
+}
+
+FileReadFailsForTests::~FileReadFailsForTests()
+{
+    if (!armed_)
+        return;
+    QMutexLocker lock(&failingReadsLock);
+    failingReads.removeOne(std::pair(device_, inode_));
+    --failingReadCount;
+}
+
 bool RegularFile::OpenDescriptor(int fd, QIODevice::OpenMode mode)
 {
+    if (failingReadCount.load(std::memory_order_relaxed) > 0 && !(mode & QIODevice::WriteOnly))
+        FailReadsForTests(fd);
     if (open(fd, mode, QFileDevice::AutoCloseHandle))
         return true;
     ::close(fd);

@@ -43,6 +43,23 @@ public:
 private:
     QString name_;
 };
+// While one of these lives, the file the path names (as it stands when this is made: its device
+// and inode) reads as a bad sector does when a RegularFile opens it for reading: every read fails
+// with EIO, the system's own (the descriptor is one of /proc/self/mem, at an address never mapped).
+// Tests make any reader of the program meet a failing read through it.
+class FileReadFailsForTests {
+public:
+    explicit FileReadFailsForTests(const QString &path);
+    ~FileReadFailsForTests();
+    FileReadFailsForTests(const FileReadFailsForTests &) = delete;
+    FileReadFailsForTests &operator=(const FileReadFailsForTests &) = delete;
+
+private:
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    bool armed_ = false;   // the path named a file
+};
+
 // Opens `file` by its name; on failure the file stays closed and *errorText (when given) holds
 // the reason, the system's or one of the sentences above.
 bool OpenRegularFile(RegularFile &file, QIODevice::OpenMode mode, QString *errorText = nullptr);

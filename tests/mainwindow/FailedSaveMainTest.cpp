@@ -6,6 +6,8 @@
 #include "core/IniFile.h"
 #include "core/RefusedLinkWrites.h"
 #include "catalogue/PlayedGames.h"
+#include "conscomp/SystemSettings.h"
+#include "core/uCommonCustom.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainImages.h"
@@ -259,4 +261,54 @@ TEST(FailedSaveMain, ALinkRefusedAtTheStartIsToldThereWithWhyAndNotAgainAtTheClo
     const qsizetype full = box.indexOf(QDir::toNativeSeparators(filters) + "\n");
     ASSERT_GE(full, 0) << box.toStdString();
     EXPECT_TRUE(box.mid(full).section('\n', 1, 1).contains("No space left on device")) << box.toStdString();
+}
+
+// Each file a box names as not written has its own line: why, a sentence ended, and what became of
+// it; a console list that was never there is not said to keep anything.
+TEST(FailedSaveMain, EachFileNotWrittenSaysWhyAndWhatBecameOfIt)
+{
+    const int atari2600 = 5;
+    const struct {
+        const char *what;
+        std::function<QString()> file;
+        bool there;   // the file stands before the step
+        std::function<void(TFormMain &)> act;
+        const char *line;   // the line under the file
+    } rows[] = {
+        {"the close", GetMainIniFile, true, [](TFormMain &main) { main.FormCloseQuery(); },
+         "No space left on device. The file keeps its earlier contents."},
+        {"a console list made anew", [=] { return GetSystemGamesListFileName(atari2600); }, false,
+         [=](TFormMain &main) { main.CreateConsoleGamesLists({atari2600}, false, true); },
+         "No space left on device. The file was not there and was not made."},
+        {"a console list added to", [=] { return GetSystemGamesListFileName(atari2600); }, true,
+         [=](TFormMain &main) {
+             main.CreateCustomGamesListNew = false;
+             main.CreateConsoleGamesLists({atari2600}, false, true);
+         },
+         "No space left on device. The file keeps its earlier contents."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + "/");
+        const QString file = row.file();
+        if (row.there)
+            WriteFile(file, "kept\r\n");
+        WriteFile(dir.filePath("roms/Combat.a26"), "rom");
+        MessageBoxAnswers answers;
+        {
+            TFormMain main;
+            main.StartupInProgress = false;
+            main.State.Console.GameFolders[atari2600][MediaCartridge] = QStringList{dir.filePath("roms")};
+            AtomicWriteDataTargetForTests device("/dev/full");
+            row.act(main);
+        }
+        QString boxes = answers.texts.join("\n---\n");
+        boxes.remove('\r');
+        const qsizetype at = boxes.indexOf(QDir::toNativeSeparators(file) + "\n");
+        ASSERT_GE(at, 0) << boxes.toStdString();
+        EXPECT_EQ(boxes.mid(at).section('\n', 1, 1).trimmed(), QString::fromLatin1(row.line)) << boxes.toStdString();
+        EXPECT_EQ(ReadFile(file), row.there ? QByteArray("kept\r\n") : QByteArray());
+        EXPECT_EQ(QFileInfo::exists(file), row.there);
+    }
 }

@@ -1,5 +1,6 @@
 // Windows that write a settings file as they close or open: on a disk that takes no more bytes
 // the user is told which file kept its old contents, and the file keeps every byte it had.
+#include "ui/arcade/uArcadeEmulatorsSetup.h"
 #include "ui/arcade/uArcadeROMsFolders.h"
 #include "ui/arcade/uArcadeSoftwareListSelectMachineToRunGame.h"
 #include "ui/conscomp/uConsCompEmulatorsSetup.h"
@@ -25,7 +26,28 @@
 #include <algorithm>
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+// Ok of the arcade emulators setup after a MAME (a program in `dir`) was chosen, its file `ini`.
+void SaveArcadeSetupWithAnEmulator(const QTemporaryDir &dir, const QString &ini)
+{
+    const QString mame = dir.filePath("emu/mame");
+    WriteExecutable(mame, "#!/bin/sh\n");
+    ArcadeEmulatorRegistry registry;
+    TFormArcadeEmulatorsSetup::Environment env;
+    env.registry = &registry;
+    env.emulatorsIniFile = ini;
+    env.extrasIniFile = dir.filePath("zv_extras.ini");
+    env.saveHooks.detect = [](int, const QString &, EmulatorWait) { return EmulatorVersionInfo{QStringLiteral("0.251"), "0.251"}; };
+    env.saveHooks.fileDate = [](const QString &) { return qint32(42); };
+    TFormArcadeEmulatorsSetup w(env);
+    w.SelectExecutable(mame);
+    w.ButtonOkClick();
+    EXPECT_FALSE(w.SaveResult().written);
+}
+
 MachineChoice OneMachine()
 {
     MachineChoice m;
@@ -199,4 +221,73 @@ TEST(FailedSaveWindows, TheBoxSaysWhatBecameOfEachFile)
         EXPECT_EQ(text.contains("earlier contents"), row.files.contains(kept)) << text.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// A box of settings not saved says why each file was not written, the system's reason a sentence
+// of its own: a full disk, a read-only file, and (as root) another user's link on the way to the
+// arcade emulators setup's file.
+TEST(FailedSaveWindows, TheBoxSaysWhyTheFileWasNotWritten)
+{
+    const struct {
+        const char *what;
+        bool needsRoot;
+        // Makes the save fail (its file in `dir`) and runs it; returns the file.
+        std::function<QString(const QTemporaryDir &dir)> fail;
+        const char *reason;
+    } rows[] = {
+        {"the console games folders, on a full disk", false,
+         [](const QTemporaryDir &) {
+             ConsoleSystemSettings settings;
+             ResetSystemSettings(settings);
+             WriteFile(GetSysGameFoldersIniName(), "[Genesis]\r\nkept=1\r\n");
+             AtomicWriteDataTargetForTests device("/dev/full");
+             TFormConsCompGamesFolders w(settings, 4);
+             w.AddFolder(MediaCartridge, QStringLiteral("/roms/genesis"));
+             w.done(QDialog::Accepted);
+             return GetSysGameFoldersIniName();
+         },
+         "No space left on device."},
+        {"a read-only file", false,
+         [](const QTemporaryDir &dir) {
+             const QString file = dir.filePath("sysemulators.ini");
+             WriteFile(file, "[Genesis]\r\n");
+             QFile::setPermissions(file, QFileDevice::ReadOwner);
+             ShowSettingsNotSaved(QStringLiteral("Select Emulators"), file, QString(), true);
+             return file;
+         },
+         "The file is read-only."},
+        {"the arcade emulators setup, on a full disk", false,
+         [](const QTemporaryDir &dir) {
+             const QString ini = dir.filePath("arcade/emulators.ini");
+             WriteFile(ini, "[MAME]\r\n");
+             AtomicWriteDataTargetForTests device("/dev/full");
+             SaveArcadeSetupWithAnEmulator(dir, ini);
+             return ini;
+         },
+         ". No space left on device."},
+        {"the arcade emulators setup, another user's link at the arcade folder", true,
+         [](const QTemporaryDir &dir) {
+             const QString ini = dir.filePath("program/arcade/emulators.ini");
+             WriteFile(dir.filePath("theirs/emulators.ini"), "[MAME]\r\n");
+             QDir().mkpath(dir.filePath("program"));
+             EXPECT_EQ(::chmod(QFile::encodeName(dir.filePath("program")).constData(), 01777), 0);
+             EXPECT_TRUE(QFile::link(dir.filePath("theirs"), dir.filePath("program/arcade")));
+             EXPECT_EQ(::lchown(QFile::encodeName(dir.filePath("program/arcade")).constData(), 65534, 65534), 0);
+             SaveArcadeSetupWithAnEmulator(dir, ini);
+             return ini;
+         },
+         "another user could have put there"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.needsRoot && ::geteuid() != 0)
+            continue;   // only root can make another user's link
+        QTemporaryDir dir;
+        ProgramFolderScope scope(dir.path() + "/");
+        MessageBoxAnswers answers;
+        const QString file = row.fail(dir);
+        ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join("\n---\n").toStdString();
+        EXPECT_TRUE(answers.texts[0].contains(QDir::toNativeSeparators(file))) << answers.texts[0].toStdString();
+        EXPECT_TRUE(answers.texts[0].contains(QString::fromLatin1(row.reason))) << answers.texts[0].toStdString();
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "media/icons/ProgramIcons.h"
 #include "ui/common/SettingsNotSaved.h"
+#include "core/RefusedLinkWrites.h"
 #include "ui/common/SystemListViews.h"
 
 #include "core/DataPaths.h"
@@ -594,8 +595,15 @@ void TFormArcadeEmulatorsSetup::ButtonOkClick()
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("    The emulator settings could not be saved to "));
         AddMessageBoxText(iniFile, -1, 1, QStringLiteral("default"), -1, 0, MessageStyleBold);
-        AddMessageBoxText(saveResult_.readOnly ? QStringLiteral(" because the file is read-only.")
-                                               : QStringLiteral("."));
+        if (saveResult_.readOnly) {
+            AddMessageBoxText(QStringLiteral(" because the file is read-only."));
+        } else {
+            // Why: the system's reason, or the refusal (another user's link on its way, a read
+            // that failed), which this box tells in place of the main window's.
+            const QString reason = UnwrittenFileReason(iniFile);
+            AddMessageBoxText(reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(". ") + reason);
+            RefusedLinkWriteTold(iniFile);
+        }
         AddMessageBoxText(QStringLiteral("\r\nThey are used until the program ends."));
         ShowMessageBox(QStringLiteral("Warning"), windowTitle(), -1, MessageIconWarning, 0, 2);
     }

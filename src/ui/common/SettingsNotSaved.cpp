@@ -2,6 +2,8 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
+#include "core/FileStreams.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/MainSettings.h"
 #include "core/UserMessages.h"
 #include "ui/common/uMessageBox.h"
@@ -39,6 +41,26 @@ QString UnwrittenStateText(UnwrittenState state, bool one)
 
 QString UnwrittenFileState(const QString &file) { return UnwrittenStateText(StateOfUnwritten(file), true); }
 
+QString UnwrittenFileReason(const QString &file)
+{
+    if (QString reason = WriteFailureReason(file); !reason.isEmpty())
+        return reason;
+    // A save that stopped before its write: a link refused, a read that failed.
+    if (QString refused = RefusedLinkWriteReason(file); !refused.isEmpty())
+        return refused;
+    if (IsReadOnlyFileW(file))
+        return QStringLiteral("The file is read-only.");
+    return IsFileSystemFull(file) ? QStringLiteral("The disk is full.") : QString();
+}
+
+QString UnwrittenFileLine(const QString &file, const QString &reason)
+{
+    QString why = reason.isEmpty() ? UnwrittenFileReason(file) : reason;
+    if (why.isEmpty())
+        why = QStringLiteral("The file could not be written.");
+    return AsSentence(why) + QLatin1Char(' ') + UnwrittenFileState(file);
+}
+
 void ShowSettingsNotSaved(const QString &caption, const QString &file, const QString &error, bool usedUntilExit)
 {
     ShowSettingsNotSaved(caption, QStringList{file}, error, usedUntilExit);
@@ -62,12 +84,19 @@ void ShowSettingsNotSaved(const QString &caption, const QStringList &given, cons
     bool full = false;
     for (qsizetype i = 0; i < files.size(); ++i) {
         AddMessageBoxText(QDir::toNativeSeparators(files[i]) + QStringLiteral("\r\n"), 0x0000FF);
+        // Without a reason given, each file's own (a full disk among them).
+        QStringList said;
+        if (error.isEmpty())
+            said << UnwrittenFileReason(files[i]);
         if (!alike)
-            AddMessageBoxText(QStringLiteral("    ") + UnwrittenStateText(states[i], true) + QStringLiteral("\r\n"));
-        full = full || IsFileSystemFull(files[i]);
+            said << UnwrittenStateText(states[i], true);
+        said.removeAll(QString());
+        if (!said.isEmpty())
+            AddMessageBoxText(QStringLiteral("    ") + said.join(QLatin1Char(' ')) + QStringLiteral("\r\n"));
+        full = full || (!error.isEmpty() && IsFileSystemFull(files[i]));
     }
     if (!error.isEmpty())
-        AddMessageBoxText(error + QStringLiteral("\r\n"));
+        AddMessageBoxText(AsSentence(error) + QStringLiteral("\r\n"));
     if (full)
         AddMessageBoxText(QStringLiteral("The disk is full. "));
     if (alike)

@@ -1,5 +1,7 @@
 #include "ui/conscomp/ConsoleToolWindows.h"
 
+#include "core/RefusedLinkWrites.h"
+
 #include "ui/common/SystemListViews.h"
 #include "ui/conscomp/ConsoleSystemsList.h"
 
@@ -66,7 +68,8 @@ QString WriteConsoleToolWindowSettings(const QString &file, const QString &secti
     ini.WriteInteger(section, QStringLiteral("ShowBiggerGamesListFont"), s.BiggerFont ? 1 : 0);
     ForceFileFolder(file);
     QString error;
-    return ini.UpdateFile(&error) ? QString() : error;
+    // A file whose refusal was told (a link, a read that failed) is left as a read-only one is.
+    return ini.UpdateFile(&error) || WasRefusedLinkWriteTold(file) ? QString() : error;
 }
 
 QSize FixedRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -10,8 +10,10 @@
 #include "catalogue/GamesListColumns.h"
 #include "catalogue/SoftwareLists.h"
 #include "conscomp/SystemSettings.h"
+#include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/uCommonCustom.h"
 
 #include <QApplication>
@@ -387,7 +389,9 @@ void TFormConsCompSystemsEditor::done(int result)
 {
     if (result == 1) {
         const FileWriteResult written = SaveSoftwareListAssignment(lists_);
-        SaveError = written.ok ? QString() : written.errorText;
+        // A refusal told already (a link, a read that failed) is not told again.
+        SaveError = written.ok || WasRefusedLinkWriteTold(GetSystemsSoftwareListIniFile(ArcadeSystemMame)) ? QString()
+                                                                                                         : written.errorText;
     }
     const QString settingsError = SaveSettings();
     if (!settingsError.isEmpty())

@@ -1,0 +1,134 @@
+// A settings file or list of the program's whose read fails at the start (an input/output error:
+// a bad sector, a flaky stick, a soft network mount) is not taken for an empty one that the next
+// save may replace: through the start, a save in the session and the close, the file keeps every
+// byte, and the user is told once, in one box, which file and why.
+#include "catalogue/GameRecord.h"
+#include "catalogue/GamesListLines.h"
+#include "conscomp/SystemSettings.h"
+#include "core/ArcadeEmulatorRegistry.h"
+#include "core/DataPaths.h"
+#include "core/RefusedLinkWrites.h"
+#include "core/uCommonCustom.h"
+#include "mainwindow/Startup.h"
+#include "mainwindow/uMain.h"
+#include "platform/RegularFiles.h"
+#include "ui/setupguide/uCleanInstallGuide.h"
+
+#include "common/ListsProgramFolder.h"
+#include "common/MessageBoxAnswers.h"
+#include "common/ModeScopes.h"
+#include "common/TestFiles.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// A namespace of this file's own, as the folder's tests are compiled together.
+namespace unread_settings_test {
+
+constexpr int Atari2600 = 5;
+
+QString ConsoleListLine(const char *name, qint64 size)
+{
+    GameRecord record;
+    record.ConsoleSystem = Atari2600;
+    record.MediaKind = 1;
+    record.SetName = QString::fromLatin1(name);
+    record.Size = size;
+    return SerializeConsoleFileRecord(record);
+}
+
+// The boxes that name the file on a line of its own.
+QStringList BoxesNaming(const QStringList &boxes, const QString &file)
+{
+    QStringList naming;
+    for (const QString &box : boxes)
+        if (QString(box).remove('\r').split('\n').contains(QDir::toNativeSeparators(file)))
+            naming << box;
+    return naming;
+}
+
+TEST(UnreadSettings, AFileNotReadAtTheStartKeepsItsBytesAndIsToldOnce)
+{
+    const struct {
+        const char *what;
+        std::function<QString()> file;
+        // Puts the file (and what the row needs) in place; returns the file's bytes.
+        std::function<QByteArray()> prepare;
+        // What the session does between the start and the close.
+        std::function<void(TFormMain &)> act;
+    } rows[] = {
+        {"Zorvane.ini, saved at the close", GetMainIniFile,
+         [] {
+             const QByteArray text = "[Configuration]\r\nMainSplitterPos=333\r\n";
+             WriteFile(GetMainIniFile(), text);
+             return text;
+         },
+         [](TFormMain &) {}},
+        {"zv_extras.ini, saved at the close", GetExtrasIniFile,
+         [] {
+             const QByteArray text = "[GameDocs]\r\nDisplayMode=1\r\n[CleanInstall]\r\nSelectArcadeEmulators=0\r\n";
+             WriteFile(GetExtrasIniFile(), text);
+             return text;
+         },
+         [](TFormMain &) {}},
+        {"emulators.ini, after a version save", GetEmulatorsIniFile,
+         [] {
+             const QByteArray text = "[MAME]\r\nemu_FileName=/usr/games/mame\r\n[HBMAME]\r\nemu_FileName=/opt/hbmame/hbmame\r\n";
+             WriteFile(GetEmulatorsIniFile(), text);
+             return text;
+         },
+         [](TFormMain &main) {
+             main.State.Registry.EmulatorVersion[1] = "0.251 (mame0251)";
+             EXPECT_FALSE(SaveEmulatorVersions(main.State.Registry, {1}, GetEmulatorsIniFile()));
+         }},
+        {"sysemulators.ini, saved at the close", [] { return GetSysEmulatorsIniName(); },
+         [] {
+             const QByteArray text = "[Atari 2600]\r\nEmulator1=/usr/games/stella\r\nEmuDescription1=Stella\r\nUseEmulator=1\r\n";
+             WriteFile(GetSysEmulatorsIniName(), text);
+             return text;
+         },
+         [](TFormMain &) {}},
+        {"a console list, new games added", [] { return GetSystemGamesListFileName(Atari2600); },
+         [] {
+             WriteFile(ProgramFolder + "roms/Combat.a26", "rom");
+             WriteFile(ProgramFolder + "roms/Adventure.a26", "adv");
+             const QByteArray text = (ConsoleListLine("Combat.a26", 3) + "\r\n" + ConsoleListLine("Pitfall.a26", 4) + "\r\n").toUtf8();
+             WriteFile(GetSystemGamesListFileName(Atari2600), text);
+             return text;
+         },
+         [](TFormMain &main) {
+             main.State.Console.GameFolders[Atari2600][MediaCartridge] = QStringList{ProgramFolder + "roms"};
+             main.CreateCustomGamesListNew = false;
+             EXPECT_FALSE(main.CreateConsoleGamesLists({Atari2600}, false, true)) << "games added to a list not read";
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ListsProgramFolder lists;
+        const QString file = row.file();
+        const QByteArray before = row.prepare();
+        TakeUntoldRefusedLinkWrites();
+        MessageBoxAnswers answers;
+        TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &) { return GuideResultSkip; };
+        {
+            const FileReadFailsForTests failing(file);
+            const ::NightModeScope night(1);
+            RunStartBeforeTheWindow();
+            TFormMain main;
+            LoadStartupLooks(main);
+            main.FormShow();
+            main.FormActivate();
+            row.act(main);
+            main.FormCloseQuery();
+        }
+        TFormCleanInstallGuide::Runner() = nullptr;
+        EXPECT_EQ(ReadFile(file), before);
+        const QStringList naming = BoxesNaming(answers.texts, file);
+        ASSERT_EQ(naming.size(), 1) << answers.texts.join("\n---\n").toStdString();
+        EXPECT_TRUE(naming[0].contains("could not be read: Input/output error.")) << naming[0].toStdString();
+    }
+}
+
+}   // namespace unread_settings_test
