@@ -86,6 +86,13 @@ OwnFileContent ReadOwnFile(const QString &fileName);
 // true (also when it is not there), or false with the refusal noted as not read. A file that is not
 // there is never a refusal to tell of, for these reads as for the ones above.
 bool ReachableForReading(const QString &path);
+// Opens a folder of the program's own, to list it or go into it, through the folders the check
+// judged, and judges the folder itself as an entry of the one holding it: the descriptor (O_RDONLY,
+// O_DIRECTORY), or -errno (EPERM where the rule refuses it, not noted).
+int OpenOwnFolder(const QString &folder);
+// The path by which the folder open as `fd` is listed (QDir): the folder itself, whatever its
+// names lead to by now.
+QString OpenFolderPath(int fd);
 // Why a program (a path, or a name looked up in PATH) must not be started: another user put it,
 // or a link or folder on its way, in a folder others may write to. "Cannot run "<path>". <reason>";
 // empty when it may run (or is not there: starting it fails as usual).
