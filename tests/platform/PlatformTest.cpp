@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -805,6 +806,24 @@ QString MadeLikeAPrivateFolder()
     return ::mkdtemp(folder.data()) ? QString::fromLocal8Bit(folder) : QString();
 }
 
+// A link named as the program names its private folders, made here in one step (a folder made
+// first and then replaced by the link could be taken meanwhile: every start beside this test
+// removes the user's empty private folders that hold no lock); empty when none could be made.
+QString LinkedLikeAPrivateFolder(const QString &target)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int tries = 0; tries < 100; ++tries) {
+        QByteArray name = "/tmp/zorvane-";
+        for (int i = 0; i < 6; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        if (::symlink(QFile::encodeName(target).constData(), name.constData()) == 0)
+            return QString::fromLocal8Bit(name);
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
 } // namespace
 
 // The stand-in for the program in the test below: started with no home, it keeps a file where Qt
@@ -843,8 +862,7 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
     // Folders named like the program's beside them.
     const QString stopped = MadeLikeAPrivateFolder();    // a copy stopped before it held its lock
     const QString notMade = MadeLikeAPrivateFolder();    // one of the user's own making
-    const QString linked = MadeLikeAPrivateFolder();     // becomes a link to a private folder of the user's
-    ASSERT_FALSE(stopped.isEmpty() || notMade.isEmpty() || linked.isEmpty());
+    ASSERT_FALSE(stopped.isEmpty() || notMade.isEmpty());
     const QString unlocked = MadeLikeAPrivateFolder();   // the user's, with no lock, as a copy's never is once used
     ASSERT_FALSE(unlocked.isEmpty());
     WriteFile(unlocked + "/notes.txt", "mine\n");
@@ -853,8 +871,8 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
     QTemporaryDir linkedTo;
     WriteFile(linkedTo.path() + "/in-use.lock");
     WriteFile(linkedTo.path() + "/keep.txt", "kept\n");
-    ASSERT_TRUE(QDir().rmdir(linked));
-    ASSERT_TRUE(QFile::link(linkedTo.path(), linked));
+    const QString linked = LinkedLikeAPrivateFolder(linkedTo.path());   // a link to a private folder of the user's
+    ASSERT_FALSE(linked.isEmpty());
     const bool root = geteuid() == 0;
     const QString others = root ? MadeLikeAPrivateFolder() : QString();
     if (root) {
