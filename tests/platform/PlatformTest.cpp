@@ -882,8 +882,11 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
     }
 
     // Other starts of the tests' programs beside this one may remove the killed copy's folder too
-    // as soon as the kernel lets go of its lock: the lock is taken here in that moment, until the
-    // folder has been looked at.
+    // as soon as the kernel lets go of its lock, before a busy machine lets this test take it: until
+    // the folder has been looked at, it has a mode no private folder of the program's has, which
+    // every start leaves alone.
+    const QByteArray leftName = QFile::encodeName(left);
+    ASSERT_EQ(::chmod(leftName.constData(), 0750), 0);
     const int lock = ::open(QFile::encodeName(left + "/in-use.lock").constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(lock, 0) << "the copy holds a lock in its folder";
     EXPECT_NE(::flock(lock, LOCK_EX | LOCK_NB), 0) << "held by the running copy";
@@ -895,6 +898,7 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
     killed.waitForFinished(30000);
     EXPECT_TRUE(taken) << "the kill let go of the lock";
     EXPECT_EQ(ReadFile(left + "/config/QtProject.conf"), "[FileDialog]\n") << "a kill leaves the private folder";
+    ASSERT_EQ(::chmod(leftName.constData(), 0700), 0);
     ::close(lock);
 
     QProcess next;
