@@ -30,20 +30,26 @@ QStringList OwnFolderEntries(const QString &folder, const QStringList &nameFilte
 {
     if (!ReachableForReading(folder))
         return {};
-    QStringList names = QDir(folder).entryList(nameFilters, filters, sort);
+    // Listed through the folder judged, not by its name again.
+    const int fd = OpenOwnFolder(folder);
+    if (fd < 0)
+        return {};
+    QStringList names = QDir(OpenFolderPath(fd)).entryList(nameFilters, filters, sort);
     struct stat holder;
     // In a folder of the user's or root's that no one else may write to, every entry counts.
-    if (names.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &holder) != 0
-        || (!(holder.st_mode & (S_IWGRP | S_IWOTH)) && (holder.st_uid == 0 || holder.st_uid == ::geteuid())))
-        return names;
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    names.removeIf([&](const QString &name) {
-        struct stat entry;
-        if (::lstat(QFile::encodeName(prefix + name).constData(), &entry) != 0 || EntryCountsUnderLinkRule(holder, entry))
-            return false;
-        ReachableForReading(prefix + name);   // notes the refusal, once, with its reason
-        return true;
-    });
+    if (!names.isEmpty() && ::fstat(fd, &holder) == 0
+        && ((holder.st_mode & (S_IWGRP | S_IWOTH)) || (holder.st_uid != 0 && holder.st_uid != ::geteuid()))) {
+        const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        names.removeIf([&](const QString &name) {
+            struct stat entry;
+            if (::fstatat(fd, QFile::encodeName(name).constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0
+                || EntryCountsUnderLinkRule(holder, entry))
+                return false;
+            ReachableForReading(prefix + name);   // notes the refusal, once, with its reason
+            return true;
+        });
+    }
+    ::close(fd);
     return names;
 }
 

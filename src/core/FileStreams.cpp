@@ -83,7 +83,7 @@ std::optional<QByteArray> ReadWholeFile(QFile &file, const QString &fileName, QS
 
 QString SysErrorMessageW(int code)
 {
-    if (QString own = NotRegularFileText(code); !own.isEmpty())
+    if (QString own = OwnErrorNumberText(code); !own.isEmpty())
         return own;
     const char *text = std::strerror(code);
     const QString message = text ? QString::fromLocal8Bit(text).trimmed() : QString();

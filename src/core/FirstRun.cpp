@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int MameSystem = 1;
@@ -30,13 +32,17 @@ bool HasArcadeList(int system)
 
 bool HasSoftwareListGames(int system)
 {
-    const QDir folder(GamesListFolder(1, system));
-    if (!folder.exists() || !ReachableForReading(folder.path()))
+    const QString path = GamesListFolder(1, system);
+    // Listed through the folder judged, not by its name again.
+    const int fd = ReachableForReading(path) ? OpenOwnFolder(path) : -1;
+    if (fd < 0)
         return false;
+    const QDir folder(OpenFolderPath(fd));
+    bool all = true;
     for (const char *mask : {"*.zv", "*.zvrom", "*.zvstatus"})
-        if (folder.entryList({QString::fromLatin1(mask)}, QDir::Files).isEmpty())
-            return false;
-    return true;
+        all = all && !folder.entryList({QString::fromLatin1(mask)}, QDir::Files).isEmpty();
+    ::close(fd);
+    return all;
 }
 
 }   // namespace

@@ -327,27 +327,28 @@ bool MakeFoldersUnderLinkRule(const QString &folder)
 
 namespace {
 // The folder of a checked path, as OpenCheckedFolder opens it. Where the check saw that folder, it
-// is opened by its real path and kept only if it is the very folder judged (a folder put in its
-// place, or a link on the way, gives another one): the same folder as a walk from "/" reaches, for
-// a fraction of its calls, as the program reads many files of its own.
+// is opened by its real path and kept only if it is the very folder judged, as the check saw it:
+// the same folder as a walk from "/" reaches, for a fraction of its calls, as the program reads
+// many files of its own. Any other (one put in its place, a link on the way, or one removed and
+// made again under the same number) is judged by that walk, folder by folder.
 CheckedFolder OpenJudgedFolder(const LinkRulePath &path)
 {
-    if (!path.FolderKnown)
-        return OpenCheckedFolder(path.RealPath, path.ExistingRealPath, false);
-    CheckedFolder out;
     const QFileInfo real(path.RealPath);
-    out.leaf = QFile::encodeName(real.fileName());
-    const int fd = OpenRetrying(QFile::encodeName(real.path()).constData(), O_PATH | O_DIRECTORY);
-    struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && quint64(st.st_dev) == path.FolderDevice && quint64(st.st_ino) == path.FolderInode
-        && !out.leaf.isEmpty()) {
-        out.fd = fd;
-        return out;
+    if (path.FolderKnown && !real.fileName().isEmpty()) {
+        const int fd = OpenRetrying(QFile::encodeName(real.path()).constData(), O_PATH | O_DIRECTORY);
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0
+            && LinkRulePath::FolderSeen {quint64(st.st_dev), quint64(st.st_ino), uint(st.st_uid), uint(st.st_gid), uint(st.st_mode)}
+                   == path.Folder) {
+            CheckedFolder out;
+            out.fd = fd;
+            out.leaf = QFile::encodeName(real.fileName());
+            return out;
+        }
+        if (fd >= 0)
+            ::close(fd);
     }
-    if (fd >= 0)
-        ::close(fd);
-    out.notOwn = true;
-    return out;
+    return OpenCheckedFolder(path.RealPath, path.ExistingRealPath, false);
 }
 }   // namespace
 
@@ -389,6 +390,33 @@ int OpenFileUnderLinkRule(const QString &fileName, int flags, mode_t mode)
     if (fd == -ELOOP)
         return -NoteRefusal(named, QString(), read);
     return fd < 0 ? failed(-fd) : fd;
+}
+
+int OpenOwnFolder(const QString &folder)
+{
+    const LinkRulePath path = ResolveUnderLinkRule(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    if (path.RealPath.isEmpty())
+        return path.RefusedLink.isEmpty() ? -ELOOP : -EPERM;
+    RunCheckedHook(path.RealPath);
+    const CheckedFolder holder = OpenCheckedFolder(path.RealPath, path.ExistingRealPath, false);
+    if (holder.fd < 0)
+        return holder.notOwn ? -EPERM : -holder.error;
+    int fd = OpenAtRetrying(holder.fd, holder.leaf.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    const int code = errno;
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !EntryCountsInFolder(holder.fd, st))) {
+        ::close(fd);
+        fd = -EPERM;
+    } else if (fd < 0) {
+        fd = code == ELOOP || code == ENOTDIR ? -EPERM : -code;   // put in the folder's place
+    }
+    ::close(holder.fd);
+    return fd;
+}
+
+QString OpenFolderPath(int fd)
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
 }
 
 namespace {

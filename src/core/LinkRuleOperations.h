@@ -108,6 +108,13 @@ QString SetProgramUnderLinkRule(QProcess &process, const QString &program);
 // not read (told once for each such folder), for such a file; true otherwise (also when it is not
 // there). The link rule is ReachableForReading's.
 bool StableForHandingOn(const QString &path);
+// Opens a folder of the program's own, to list it or go into it, through the folders the check
+// judged, and judges the folder itself as an entry of the one holding it: the descriptor (O_RDONLY,
+// O_DIRECTORY), or -errno (EPERM where the rule refuses it, not noted).
+int OpenOwnFolder(const QString &folder);
+// The path by which the folder open as `fd` is listed (QDir): the folder itself, whatever its
+// names lead to by now.
+QString OpenFolderPath(int fd);
 
 // While one of these lives, every write or removal calls it with the file's real path right after
 // its check and before anything is opened or made, so that tests can change the folders in between.

@@ -20,17 +20,26 @@ namespace {
 
 constexpr QByteArrayView TemporaryMark = ".zvwrite-";
 
+// Whether a file looked at now (fstat, or lstat of its name) is the file judged before: as long as
+// the file judged is not held open, its number may be given to a file made since, another user's
+// too.
+bool IsFileJudged(const struct stat &now, const struct stat &judged)
+{
+    return now.st_dev == judged.st_dev && now.st_ino == judged.st_ino && now.st_uid == judged.st_uid
+           && (now.st_mode & S_IFMT) == (judged.st_mode & S_IFMT);
+}
+
 // Whether a leftover's writer is gone: its lock can be had. Where locks are not kept, its age
 // decides. The lock stays held (in *held) until the file is removed.
 bool WriterIsGone(int folder, const QByteArray &entry, const struct stat &st, qint64 minimumAgeSeconds, int *held)
 {
-    const int fd = OpenAtRetrying(folder, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    const int fd = OpenRegularFileAt(folder, entry.constData(), O_RDONLY | O_NOFOLLOW);
     struct stat opened;
-    if (fd >= 0 && (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)) {
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !IsFileJudged(opened, st))) {
         ::close(fd);
         return false;   // replaced meanwhile: left for the next time
     }
-    const int locked = fd < 0 ? errno : TryLockFile(fd);
+    const int locked = fd < 0 ? -fd : TryLockFile(fd);
     if (locked == 0) {
         *held = fd;
         return true;
@@ -69,13 +78,6 @@ int RemoveLeftoversBelow(int folder, int depth, qint64 minimumAgeSeconds)
         ::close(inner);
     }
     return removed;
-}
-
-// A folder opened as the link rule reaches it; -1 when it cannot be.
-int OpenFolderForLeftovers(const QString &folder)
-{
-    const QString real = ResolveUnderLinkRule(folder).RealPath;
-    return real.isEmpty() ? -1 : ::open(QFile::encodeName(real).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 }   // namespace
@@ -117,8 +119,8 @@ bool RemoveLeftoverTemporaryFileAt(int folder, const QByteArray &entry, qint64 m
         return false;
     // Only the file judged: not one made under its name since.
     struct stat now;
-    const bool removed = ::fstatat(folder, entry.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev
-                         && now.st_ino == st.st_ino && ::unlinkat(folder, entry.constData(), 0) == 0;
+    const bool removed = ::fstatat(folder, entry.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && IsFileJudged(now, st)
+                         && ::unlinkat(folder, entry.constData(), 0) == 0;
     if (held >= 0)
         ::close(held);
     return removed;
@@ -135,7 +137,7 @@ int RemoveLeftoverTemporaryFilesAt(int folder, QByteArrayView name, qint64 minim
 
 int RemoveLeftoverTemporaryFiles(const QString &folder, int depth, qint64 minimumAgeSeconds)
 {
-    const int top = OpenFolderForLeftovers(folder);
+    const int top = OpenOwnFolder(folder);
     if (top < 0)
         return 0;
     const int removed = RemoveLeftoversBelow(top, depth, minimumAgeSeconds);
@@ -148,7 +150,7 @@ int RemoveLeftoverTemporaryFilesOf(const QString &fileName, qint64 minimumAgeSec
     const QFileInfo target(fileName);
     if (target.fileName().isEmpty())
         return 0;
-    const int folder = OpenFolderForLeftovers(target.absolutePath());
+    const int folder = OpenOwnFolder(target.absolutePath());
     if (folder < 0)
         return 0;
     const int removed = RemoveLeftoverTemporaryFilesAt(folder, QFile::encodeName(target.fileName()), minimumAgeSeconds);

@@ -296,8 +296,7 @@ struct ResolvedPath {
     QString RefusedLink;    // the link that does not count, when one was met
     // The folder that holds the last name of Real, as the walk saw it (when it is there).
     bool FolderKnown = false;
-    dev_t FolderDevice = 0;
-    ino_t FolderInode = 0;
+    struct stat Folder {};
 };
 
 constexpr int MaxLinksFollowed = 40;
@@ -393,8 +392,7 @@ ResolvedPath ResolvePath(const QString &path, uint user)
                                                                                : nullptr;
     if (folder) {
         out.FolderKnown = true;
-        out.FolderDevice = folder->st_dev;
-        out.FolderInode = folder->st_ino;
+        out.Folder = *folder;
     }
     return out;
 }
@@ -810,8 +808,12 @@ bool EntryCountsUnderLinkRule(const struct stat &holder, const struct stat &entr
 LinkRulePath ResolveUnderLinkRule(const QString &path)
 {
     const ResolvedPath resolved = ResolvePath(path, uint(geteuid()));
-    return {resolved.Real, resolved.ExistingReal, resolved.RefusedLink, resolved.FolderKnown, quint64(resolved.FolderDevice),
-            quint64(resolved.FolderInode)};
+    const struct stat &folder = resolved.Folder;
+    return {resolved.Real,
+            resolved.ExistingReal,
+            resolved.RefusedLink,
+            resolved.FolderKnown,
+            {quint64(folder.st_dev), quint64(folder.st_ino), uint(folder.st_uid), uint(folder.st_gid), uint(folder.st_mode)}};
 }
 
 bool IsUsersOwnPath(const QString &path)

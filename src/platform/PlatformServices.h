@@ -124,11 +124,18 @@ struct LinkRulePath {
     QString RealPath;
     QString ExistingRealPath;
     QString RefusedLink;
-    // The folder that holds RealPath's last name, as the walk judged it (device and inode), where
-    // that folder is there: a later open of it by its path is the judged folder only if it is this one.
+    // The folder that holds RealPath's last name, as the walk judged it, where that folder is there:
+    // a later open of it by its path is the judged folder only if it is this one. Its number alone
+    // does not say so: a folder removed and made again, by another user too, may get the same.
     bool FolderKnown = false;
-    quint64 FolderDevice = 0;
-    quint64 FolderInode = 0;
+    struct FolderSeen {
+        quint64 Device = 0;
+        quint64 Inode = 0;
+        uint Owner = 0;
+        uint Group = 0;
+        uint Mode = 0;   // st_mode, its type included
+        bool operator==(const FolderSeen &) const = default;
+    } Folder;
 };
 LinkRulePath ResolveUnderLinkRule(const QString &path);
 // The rule for one entry (lstat'ed, a link not followed) in the folder holding it (stat'ed), for the

@@ -7,7 +7,10 @@
 #include <atomic>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,34 +43,91 @@ QString NotRegularFileText(int code)
     }
 }
 
-int OpenRegularFileAt(int folder, const char *name, int flags, mode_t mode)
+QString OwnErrorNumberText(int code)
 {
-    // A look first, so that no device is opened (opening one can act, as a tape's rewinds); a
-    // name not there yet is left to the open, which makes it or fails.
-    struct stat st;
-    const int look = ::fstatat(folder, name, &st, (flags & O_NOFOLLOW) ? AT_SYMLINK_NOFOLLOW : 0);
-    if (look == 0 && !S_ISLNK(st.st_mode)) {
-        if (const int refused = NotRegularFileError(st.st_mode); refused != 0)
-            return -refused;
-        if (flags & O_EXCL)
-            return -EEXIST;
-    }
+    if (code == ErrorNoProcessFiles)
+        return QStringLiteral("The system's /proc is not mounted, and without it the program opens no file.");
+    return NotRegularFileText(code);
+}
+
+namespace {
+
+int OpenAtNoInterrupt(int folder, const char *name, int flags, mode_t mode = 0)
+{
     int fd;
     do
-        fd = ::openat(folder, name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+        fd = ::openat(folder, name, flags | O_CLOEXEC | O_NOCTTY, mode);
     while (fd < 0 && errno == EINTR);
+    return fd < 0 ? -errno : fd;
+}
+
+// The file `place` (an O_PATH descriptor) stands for, opened as `flags` say: the very file looked
+// at, whatever its name leads to by now. A name cannot be opened twice without a moment between:
+// only the descriptor can.
+int ReopenFile(int place, int flags)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/proc/self/fd/%d", place);
+    // The name is a link of the system's own, which O_NOFOLLOW would refuse; the file is there, so
+    // nothing is made.
+    const int fd = OpenAtNoInterrupt(AT_FDCWD, name, (flags & ~(O_NOFOLLOW | O_CREAT | O_EXCL)) | O_NONBLOCK);
+    return fd == -ENOENT && ::access("/proc/self/fd", F_OK) != 0 ? -ErrorNoProcessFiles : fd;
+}
+
+// The open itself, links on the way followed by hand for a file that is made (`links`: how many
+// more may be).
+int OpenRegularFileFollowing(int folder, const char *name, int flags, mode_t mode, int links)
+{
+    // Opened as a place only, which opens nothing (a device's open can act, as a tape's rewinds,
+    // and a named pipe's waits): what it is decides, and only a regular file is opened for real.
+    // A name not there yet is made new, O_CREAT with O_EXCL, which never opens what stands there.
+    for (int tries = 0; tries < 100; ++tries) {
+        const int place = OpenAtNoInterrupt(folder, name, O_PATH | (flags & O_NOFOLLOW));
+        if (place >= 0) {
+            struct stat st;
+            int fd = ::fstat(place, &st) == 0 ? 0 : -errno;
+            if (fd == 0 && S_ISLNK(st.st_mode))
+                fd = -ELOOP;   // O_NOFOLLOW's answer for a link
+            else if (fd == 0 && NotRegularFileError(st.st_mode) != 0)
+                fd = -NotRegularFileError(st.st_mode);
+            else if (fd == 0 && (flags & O_CREAT) && (flags & O_EXCL))
+                fd = -EEXIST;
+            else if (fd == 0)
+                fd = ReopenFile(place, flags);
+            ::close(place);
+            return fd;
+        }
+        if (place != -ENOENT || !(flags & O_CREAT))
+            return place;
+        const int made = OpenAtNoInterrupt(folder, name, flags | O_EXCL | O_NONBLOCK, mode);
+        if (made != -EEXIST || (flags & O_EXCL))
+            return made;
+        // Something is there after all: put there meanwhile, or a link to a file not there yet,
+        // which an open that may make the file makes where it leads.
+        if (!(flags & O_NOFOLLOW)) {
+            std::string target(PATH_MAX, '\0');
+            const ssize_t n = ::readlinkat(folder, name, target.data(), target.size());
+            if (n > 0 && size_t(n) < target.size()) {
+                if (links <= 0)
+                    return -ELOOP;
+                target.resize(size_t(n));
+                const char *slash = std::strrchr(name, '/');
+                if (target.front() != '/' && slash)
+                    target.insert(0, name, size_t(slash - name) + 1);
+                return OpenRegularFileFollowing(folder, target.c_str(), flags, mode, links - 1);
+            }
+        }
+    }
+    return -EEXIST;   // there and gone again each time it was looked at
+}
+
+}   // namespace
+
+int OpenRegularFileAt(int folder, const char *name, int flags, mode_t mode)
+{
+    const int fd = OpenRegularFileFollowing(folder, name, flags, mode, 40);
     if (fd < 0)
-        return -errno;
-    // What was opened may have been put in place after the look.
-    if (::fstat(fd, &st) != 0) {
-        const int code = errno;
-        ::close(fd);
-        return -code;
-    }
-    if (const int refused = NotRegularFileError(st.st_mode); refused != 0) {
-        ::close(fd);
-        return -refused;
-    }
+        return fd;
     // Of the status flags only these can be set again: the ones asked for, without the
     // O_NONBLOCK the open added.
     if (!(flags & O_NONBLOCK))
@@ -161,7 +221,7 @@ bool OpenRegularFile(RegularFile &file, QIODevice::OpenMode mode, QString *error
         return true;
     if (errorText) {
         const int code = fd < 0 ? -fd : EIO;
-        const QString text = NotRegularFileText(code);
+        const QString text = OwnErrorNumberText(code);
         *errorText = text.isEmpty() ? QString::fromLocal8Bit(std::strerror(code)) : text;
     }
     return false;

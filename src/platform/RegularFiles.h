@@ -9,23 +9,29 @@
 // it is a regular file: a named pipe with no writer at its other end would hold the opening thread
 // for good, and a socket or a device is no file of the program's. Such a path is refused with one
 // of the error numbers below (a folder with EISDIR), which SysErrorMessageW and
-// NotRegularFileText put into words.
+// OwnErrorNumberText put into words.
 
 // Error numbers of the program's own, past every number the system gives.
 inline constexpr int ErrorNamedPipe = 0x10001;
 inline constexpr int ErrorSocket = 0x10002;
 inline constexpr int ErrorDevice = 0x10003;
+// No open is made without /proc, where a file looked at is opened through its descriptor.
+inline constexpr int ErrorNoProcessFiles = 0x10004;
 
 // The error number an open of something of this mode (st_mode) is refused with: 0 for a regular
 // file, EISDIR for a folder, one of the numbers above for the rest.
 int NotRegularFileError(mode_t mode);
-// The sentence for one of the numbers above; empty for any other number.
+// The sentence for a pipe's, a socket's or a device's number above; empty for any other number.
 QString NotRegularFileText(int code);
+// The sentence for any of the numbers above; empty for any other number.
+QString OwnErrorNumberText(int code);
 
 // openat(2) (folder AT_FDCWD: open(2)) with O_CLOEXEC, O_NOCTTY and, until the file is known to be
-// regular, O_NONBLOCK; retried on EINTR. What the name leads to is looked at before it is opened,
-// so that no device is opened at all, and the opened file again, as it may have changed between
-// the two. The descriptor, or -errno.
+// regular, O_NONBLOCK; retried on EINTR. What the name leads to is opened as a place only and
+// looked at, and only a regular file is then opened, through that place, so that no device or
+// pipe is ever opened, whatever the name leads to meanwhile. A file that is not there (O_CREAT)
+// is made new, O_CREAT with O_EXCL; O_TRUNC empties only a file known to be regular. The
+// descriptor, or -errno.
 int OpenRegularFileAt(int folder, const char *name, int flags, mode_t mode = 0666);
 int OpenRegularFile(const QString &path, int flags, mode_t mode = 0666);
 // The open(2) flags for a QFile open mode, as QFile itself takes them (WriteOnly makes and

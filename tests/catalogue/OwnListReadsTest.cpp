@@ -6,8 +6,10 @@
 #include "catalogue/FavoritesProfiles.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/GamesListSwap.h"
+#include "catalogue/OwnFileReads.h"
 #include "catalogue/PlayedGames.h"
 #include "core/DataPaths.h"
+#include "core/LinkRuleOperations.h"
 #include "core/RefusedLinkWrites.h"
 #include "platform/RegularFiles.h"
 
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -327,4 +330,30 @@ TEST(OwnListReads, AnotherUsersStagingFolderIsNeverSwappedIn)
     const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0].File, QDir::cleanPath(staging));
+}
+
+// A folder of the program's own moved aside between its check and its listing, and another user's
+// folder with their profiles put in its place (in a program folder anyone may rename in): what is
+// listed is the folder judged, and none of theirs is named.
+TEST(OwnListReads, AFolderChangedAfterItsCheckIsNotListed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's folder";
+    QTemporaryDir tmp;
+    const QString program = tmp.path() + "/program";
+    const QString folder = program + "/favorites";
+    WriteFile(folder + "/Racing.txt", "pacman\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0777), 0);
+    EXPECT_EQ(OwnFolderEntries(folder, {"*.txt"}, QDir::Files), QStringList{"Racing.txt"});
+    bool swapped = false;
+    const FileWriteCheckedForTests hook([&](const QString &) {
+        if (std::exchange(swapped, true))
+            return;
+        ASSERT_TRUE(QFile::rename(folder, folder + ".old"));
+        WriteFile(folder + "/Theirs.txt", "galaga\r\n");
+        GiveTreeToOtherUser(folder);
+    });
+    const QStringList listed = OwnFolderEntries(folder, {"*.txt"}, QDir::Files);
+    ASSERT_TRUE(swapped) << "listed without a look at the folder it lists";
+    EXPECT_FALSE(listed.contains("Theirs.txt")) << listed.join(' ').toStdString();
 }

@@ -18,8 +18,12 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -293,6 +297,72 @@ TEST(OwnFileReads, AFolderChangedAfterTheCheckIsNotGoneInto)
     });
     const OwnFileContent read = ReadOwnFile(program + "/arcade/emulators.ini");
     ASSERT_TRUE(swapped);
+    EXPECT_FALSE(read.Data) << read.Data.value_or(QByteArray()).constData();
+    EXPECT_EQ(read.Error, EPERM);
+    EXPECT_FALSE(TakeUntoldRefusedLinkWrites().isEmpty()) << "told";
+}
+
+// A folder on the way removed and made again by another user between the check and the open: the
+// file system may give the new folder the very number the judged one had, but it is theirs, and the
+// read takes nothing of it.
+TEST(OwnFileReads, AFolderMadeAgainByAnotherUserIsNotGoneInto)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a folder as another user";
+    QTemporaryDir tmp;
+    const QString program = tmp.path() + "/program";
+    const QString folder = program + "/played_games";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0777), 0);   // anyone may remove and make in it
+    struct stat judged;
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &judged), 0);
+    // Named before the other user's process starts: it makes nothing but system calls.
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QByteArray theirFile = folderName + "/mame.txt";
+    constexpr int Tries = 200;
+    std::vector<QByteArray> aside;
+    for (int i = 0; i < Tries; ++i)
+        aside.push_back(QFile::encodeName(program) + "/aside" + QByteArray::number(i));
+    TakeUntoldRefusedLinkWrites();
+    bool swapped = false;
+    int remade = -1;
+    const FileWriteCheckedForTests hook([&](const QString &) {
+        if (std::exchange(swapped, true))
+            return;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(OtherUsersId, OtherUsersId, OtherUsersId) != 0
+                || ::setresuid(OtherUsersId, OtherUsersId, OtherUsersId) != 0 || ::rmdir(folderName.constData()) != 0)
+                ::_exit(2);
+            // Made until one has the judged folder's number; each other one is put aside, so that
+            // the next is given another.
+            for (const QByteArray &place : aside) {
+                struct stat st;
+                if (::mkdir(folderName.constData(), 0755) != 0 || ::stat(folderName.constData(), &st) != 0)
+                    ::_exit(2);
+                if (st.st_ino == judged.st_ino) {
+                    const int fd = ::open(theirFile.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                    ::_exit(fd >= 0 && ::write(fd, "theirs\r\n", 8) == 8 && ::close(fd) == 0 ? 0 : 2);
+                }
+                if (::rename(folderName.constData(), place.constData()) != 0)
+                    ::_exit(2);
+            }
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        remade = WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+    });
+    const OwnFileContent read = ReadOwnFile(folder + "/mame.txt");
+    ASSERT_TRUE(swapped);
+    ASSERT_NE(remade, 2) << "the other user's folder was not made";
+    if (remade == 1)
+        GTEST_SKIP() << "the file system gave the removed folder's number to none of " << Tries << " new folders";
+    struct stat now;
+    ASSERT_EQ(::stat(folderName.constData(), &now), 0);
+    ASSERT_EQ(now.st_uid, OtherUsersId);
     EXPECT_FALSE(read.Data) << read.Data.value_or(QByteArray()).constData();
     EXPECT_EQ(read.Error, EPERM);
     EXPECT_FALSE(TakeUntoldRefusedLinkWrites().isEmpty()) << "told";

@@ -395,12 +395,17 @@ TEST(Startup, WithoutAHomeNothingGoesUnderTheSystemsTrees)
         {"HOME relative, the working folder /etc", tag, "/etc", etcHome.Path()},
         {"HOME a folder of root's under /var", varLibHome.Path(), "/", varLibHome.Path()},
     };
-    // The folders that tests running beside this one make there are theirs, not the program's: their
-    // own "zv-test-" folders, and /var/home, made to hold one of them and removed with it.
+    // Only what the program could make there is judged: a home's folders for Qt's and the
+    // libraries' files (configuration, caches, data, state, fontconfig's and the web engine's), Qt's
+    // own, and the program's. Whatever else appears meanwhile is another's (a package installed
+    // beside the tests makes /etc/gtk-3.0; tests beside this one make their own "zv-test-" folders).
     const auto listing = [&tag](const QString &folder) {
+        static const QStringList homeNames{".config", ".cache", ".local", ".fontconfig", ".pki", ".mame", "QtProject",
+                                           "QtProject.conf", "fontconfig", "mesa_shader_cache"};
         QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        names.removeIf([&tag, &folder](const QString &name) {
-            return (name.startsWith("zv-test-") && name != tag) || (folder == "/var" && name == "home");
+        names.removeIf([&tag](const QString &name) {
+            return !(homeNames.contains(name) || name == tag || name.startsWith("qtshadercache")
+                     || name.startsWith("zorvane", Qt::CaseInsensitive) || name.startsWith("zv_") || name.startsWith(".zv"));
         });
         return names;
     };
@@ -427,7 +432,8 @@ TEST(Startup, WithoutAHomeNothingGoesUnderTheSystemsTrees)
         const QString privateConfig = said.mid(at + 9).section(']', 0, 0);
         EXPECT_TRUE(privateConfig.startsWith("/tmp/zorvane-")) << privateConfig.toStdString();
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(privateConfig).path())) << "what Qt kept went with the program";
-        EXPECT_EQ(listing(r.watched), QStringList()) << "nothing under HOME";
+        EXPECT_EQ(QDir(r.watched).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList())
+            << "nothing under HOME";
         for (const QString &tree : trees)
             EXPECT_EQ(listing(tree), before[tree]) << "nothing new in " << tree.toStdString();
     }

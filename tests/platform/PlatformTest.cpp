@@ -22,6 +22,7 @@
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -806,6 +807,24 @@ QString MadeLikeAPrivateFolder()
     return ::mkdtemp(folder.data()) ? QString::fromLocal8Bit(folder) : QString();
 }
 
+// A link named as the program names its private folders, made here in one step (a folder made
+// first and then replaced by the link could be taken meanwhile: every start beside this test
+// removes the user's empty private folders that hold no lock); empty when none could be made.
+QString LinkedLikeAPrivateFolder(const QString &target)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int tries = 0; tries < 100; ++tries) {
+        QByteArray name = "/tmp/zorvane-";
+        for (int i = 0; i < 6; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        if (::symlink(QFile::encodeName(target).constData(), name.constData()) == 0)
+            return QString::fromLocal8Bit(name);
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
 } // namespace
 
 // The stand-in for the program in the test below: started with no home, it keeps a file where Qt
@@ -844,8 +863,7 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
     // Folders named like the program's beside them.
     const QString stopped = MadeLikeAPrivateFolder();    // a copy stopped before it held its lock
     const QString notMade = MadeLikeAPrivateFolder();    // one of the user's own making
-    const QString linked = MadeLikeAPrivateFolder();     // becomes a link to a private folder of the user's
-    ASSERT_FALSE(stopped.isEmpty() || notMade.isEmpty() || linked.isEmpty());
+    ASSERT_FALSE(stopped.isEmpty() || notMade.isEmpty());
     const QString unlocked = MadeLikeAPrivateFolder();   // the user's, with no lock, as a copy's never is once used
     ASSERT_FALSE(unlocked.isEmpty());
     WriteFile(unlocked + "/notes.txt", "mine\n");
@@ -854,8 +872,8 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
     QTemporaryDir linkedTo;
     WriteFile(linkedTo.path() + "/in-use.lock");
     WriteFile(linkedTo.path() + "/keep.txt", "kept\n");
-    ASSERT_TRUE(QDir().rmdir(linked));
-    ASSERT_TRUE(QFile::link(linkedTo.path(), linked));
+    const QString linked = LinkedLikeAPrivateFolder(linkedTo.path());   // a link to a private folder of the user's
+    ASSERT_FALSE(linked.isEmpty());
     const bool root = geteuid() == 0;
     const QString others = root ? MadeLikeAPrivateFolder() : QString();
     if (root) {
@@ -865,8 +883,11 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
     }
 
     // Other starts of the tests' programs beside this one may remove the killed copy's folder too
-    // as soon as the kernel lets go of its lock: the lock is taken here in that moment, until the
-    // folder has been looked at.
+    // as soon as the kernel lets go of its lock, before a busy machine lets this test take it: until
+    // the folder has been looked at, it has a mode no private folder of the program's has, which
+    // every start leaves alone.
+    const QByteArray leftName = QFile::encodeName(left);
+    ASSERT_EQ(::chmod(leftName.constData(), 0750), 0);
     const int lock = ::open(QFile::encodeName(left + "/in-use.lock").constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(lock, 0) << "the copy holds a lock in its folder";
     EXPECT_NE(::flock(lock, LOCK_EX | LOCK_NB), 0) << "held by the running copy";
@@ -878,6 +899,7 @@ TEST(PlatformServices, APrivateFolderAKilledCopyLeftGoesAtTheNextStart)
     killed.waitForFinished(30000);
     EXPECT_TRUE(taken) << "the kill let go of the lock";
     EXPECT_EQ(ReadFile(left + "/config/QtProject.conf"), "[FileDialog]\n") << "a kill leaves the private folder";
+    ASSERT_EQ(::chmod(leftName.constData(), 0700), 0);
     ::close(lock);
 
     QProcess next;

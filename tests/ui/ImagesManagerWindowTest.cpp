@@ -324,14 +324,27 @@ static void CheckTheStatusWindowIsGoneBeforeTheRowsFill()
         }
         QTest::qWait(500);
     };
+    // Each window is put where the test looks, the status window over the middle of the manager, and
+    // waited for until it stands there: a busy machine's window manager may have placed it anywhere
+    // (a minute at most, the place asked for again each time).
+    const auto putAt = [&settle](QWidget *window, QPoint place, bool framed) {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            window->move(place);
+            settle(window, framed);
+        } while (window->frameGeometry().topLeft() != place && waited.elapsed() < 60000);
+    };
     m.manager->show();
     settle(m.manager.get(), true);
+    putAt(m.manager.get(), QPoint(100, 100), true);
 
     QScreen *screen = m.manager->screen();
     // The scan's status window, shown over the manager as the scan shows it, and let be painted on
     // the screen first: the scan takes it over, and closes it at its end.
     ShowStatusWithTimer(m.manager.get());
     settle(&watch.Status, false);
+    putAt(&watch.Status, m.manager->frameGeometry().center() - watch.Status.rect().center(), false);
     const QRect place = watch.Status.frameGeometry();
     const QImage statusPicture = screen->grabWindow(0, place.x(), place.y(), place.width(), place.height()).toImage();
     // The manager as it draws itself where the status window stands over it, and the screen there,
