@@ -424,7 +424,7 @@ TEST(FavoritesProfiles, HelperWithoutRenameNoReplace)
         EXPECT_EQ(ReadFile(folder + "Cars.txt"), RacingGames);
         // Another failure gives the system's reason.
         EXPECT_FALSE(RenameProfileFile(folder, "Cars.txt", "Sports.txt", &why));
-        EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EEXIST)));
+        EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EEXIST)) + u'.');
         return;
     }
     if (mode == "2") {
