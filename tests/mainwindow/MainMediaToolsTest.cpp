@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QThread>
@@ -289,6 +290,30 @@ TEST_F(MediaWindow, ALargeSnapshotShowsAndOnePastTheBoundIsToldTooLarge)
     EXPECT_EQ(notice->text(), "Picture too large: " + root + "mame/snap/galaga.png"
                                   + ", 8193x8192 pixels, more than the 67,108,864 (8192x8192) a picture may have"
                                     " (the missing-image picture is shown instead)");
+}
+
+// A picture larger than the screens is held decoded down while the panel stretches it; with
+// Stretch off the panel shows it at its own size, so it is read again whole.
+TEST_F(MediaWindow, APictureDecodedDownIsReadAgainWholeWhenStretchGoesOff)
+{
+    const QSize screens = form->screen()->virtualSize();
+    const QSize own = screens * 2;
+    WriteFile(root + "mame/snap/pacman.png", PngBytes(own, Qt::blue));
+    ShowImagesNow();
+    Select(0);
+    TImagePanel *snapshot = form->Images->Area->Panels[1];
+    ASSERT_TRUE(snapshot->HasPicture());
+    EXPECT_EQ(snapshot->PictureSize(), own);
+    EXPECT_TRUE(snapshot->PictureDecodedSmaller()) << "held at full size while stretched";
+    QAction *stretch = form->ActionByName("PopupImageStretch");
+    ASSERT_NE(stretch, nullptr);
+    stretch->setChecked(true);   // as the menu shows it, the setting being on
+    stretch->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(snapshot->Fit().Stretch);
+    EXPECT_TRUE(snapshot->HasPicture());
+    EXPECT_FALSE(snapshot->PictureDecodedSmaller()) << "shown unstretched from the picture decoded down";
+    EXPECT_EQ(snapshot->PictureSize(), own);
 }
 
 // The missing-image picture of a category that another user put in a folder others may write to
