@@ -5,6 +5,7 @@
 #include "core/LinkRuleOperations.h"
 #include "appearance/TImageList.h"
 #include "catalogue/OwnFileReads.h"
+#include "media/preview/PictureDecode.h"
 
 #include <QDir>
 #include <QImage>
@@ -72,7 +73,7 @@ QPixmap LoadSizedIcon(const QString &fileName, int size)
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !reader.jumpToImage(i))
             break;
-        QImage image = reader.read();
+        QImage image = ReadBoundedPicture(reader).Image;
         if (image.isNull())
             continue;
         if (image.width() == size && image.height() == size)

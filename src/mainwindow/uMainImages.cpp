@@ -25,6 +25,7 @@
 #include "catalogue/GamesListLoader.h"
 #include "media/preview/ImageFolders.h"
 #include "media/preview/ImageIndexBuilder.h"
+#include "media/preview/PictureDecode.h"
 #include "ui/common/uStatus.h"
 #include "ui/imagepanels/uImagePanels.h"
 #include "ui/imagepanels/uZipIndexPanel.h"
@@ -601,11 +602,14 @@ void TMainImages::HideZipIndexPanel()
         ZipIndexPanel->hide();
 }
 
-void TMainImages::ReportPictureFailure(const QString &name)
+void TMainImages::ReportPictureFailure(const QString &name, QSize tooLarge)
 {
     // Told in the status bar whenever such a picture is shown: a box would take the keys from a
     // user who holds an arrow key to run through the list.
-    reported_.insert(name);
+    if (tooLarge.isValid())
+        tooLarge_.insert(name, tooLarge);
+    else
+        reported_.insert(name);
     if (!damagedNotice_) {
         if (!form_->StatusBarPanel || !form_->StatusBarPanel->layout())
             return;
@@ -617,12 +621,24 @@ void TMainImages::ReportPictureFailure(const QString &name)
             damagedNotice_->setPalette(form_->StatusBar_GamesGameName->palette());
         form_->StatusBarPanel->layout()->addWidget(damagedNotice_);
     }
-    damagedNotice_->setText(QStringLiteral("Damaged picture: ") + name
-                            + QStringLiteral(" (the missing-image picture is shown instead)"));
-    QStringList all(reported_.begin(), reported_.end());
-    all.sort();
-    damagedNotice_->setToolTip(QStringLiteral("Unable to read these pictures, the file or archive is damaged:\n")
-                               + all.join(QLatin1Char('\n')));
+    const QString instead = QStringLiteral("the missing-image picture is shown instead");
+    damagedNotice_->setText(tooLarge.isValid()
+                                ? QStringLiteral("Picture too large: ") + name + QStringLiteral(", ") + PictureTooLargeText(tooLarge)
+                                      + QStringLiteral(" (") + instead + QLatin1Char(')')
+                                : QStringLiteral("Damaged picture: ") + name + QStringLiteral(" (") + instead + QLatin1Char(')'));
+    QStringList tip;
+    if (!reported_.isEmpty()) {
+        QStringList all(reported_.begin(), reported_.end());
+        all.sort();
+        tip << QStringLiteral("Unable to read these pictures, the file or archive is damaged:\n") + all.join(QLatin1Char('\n'));
+    }
+    if (!tooLarge_.isEmpty()) {
+        QStringList all;
+        for (auto it = tooLarge_.cbegin(); it != tooLarge_.cend(); ++it)
+            all << it.key() + QStringLiteral(": ") + PictureTooLargeText(it.value());
+        tip << QStringLiteral("Unable to show these pictures, they are too large:\n") + all.join(QLatin1Char('\n'));
+    }
+    damagedNotice_->setToolTip(tip.join(QStringLiteral("\n\n")));
     damagedNotice_->show();
 }
 

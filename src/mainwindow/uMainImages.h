@@ -4,7 +4,9 @@
 #include "media/preview/PreviewSearch.h"
 
 #include <QObject>
+#include <QMap>
 #include <QSet>
+#include <QSize>
 
 #include <memory>
 
@@ -98,7 +100,7 @@ private:
     void MenuImageFilterClick(int mode);
     bool ImagesShown() const;
     QAction *Check(QMenu *menu, const char *name, const QString &caption, int *setting);
-    void ReportPictureFailure(const QString &name);
+    void ReportPictureFailure(const QString &name, QSize tooLarge = {});
     void ShowZipIndexPanel();
     void ShowZipIndexStep(const ImageIndexStep &step);
     void HideZipIndexPanel();
@@ -108,7 +110,8 @@ private:
     int popupPanel_ = 1;
     QToolButton *categoryButton_ = nullptr;
     QToolButton *layoutButton_ = nullptr;
-    QSet<QString> reported_;
-    QLabel *damagedNotice_ = nullptr;   // the status bar's note of damaged pictures
+    QSet<QString> reported_;            // damaged pictures and archives
+    QMap<QString, QSize> tooLarge_;     // pictures too large to show, with their sizes
+    QLabel *damagedNotice_ = nullptr;   // the status bar's note of pictures not shown
     std::shared_ptr<const ImageZipIndexes> indexes_;
 };

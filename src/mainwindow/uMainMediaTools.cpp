@@ -47,6 +47,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -174,6 +175,8 @@ ThumbnailPaint TMainMediaTools::Thumbnail(const QModelIndex &index, QSize area)
         request.Query.Options.DisplayParent = form_->State.Settings.Filters.Thumbnails.ShowParent != 0;
         request.Tables = form_->Images->Tables;
         request.Cell = area;
+        if (const QScreen *screen = form_->screen())
+            request.MostShown = screen->virtualSize();
         request.KeepProportions = form_->State.Settings.Filters.Thumbnails.MaintainAspectRatio != 0;
         queue_->Submit(std::move(request));
         state = ThumbPending;

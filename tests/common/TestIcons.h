@@ -4,6 +4,7 @@
 // that is to show a picture can be checked for the right one by its colour.
 
 #include "common/TestFiles.h"
+#include "common/TestPictures.h"
 #include "core/FileLookup.h"
 #include "media/icons/IcoFile.h"
 
@@ -12,18 +13,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-
-// A PNG file's bytes: a picture of one colour.
-inline QByteArray PngBytes(QSize size, const QColor &colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 inline void WriteTestIcon(const QString &path, const QColor &colour, int side = 48)
 {

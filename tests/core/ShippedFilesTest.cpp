@@ -87,6 +87,8 @@ TEST(ShippedFiles, EveryFileLoadedFromTheProgramFolderIsThere)
         for (const char *size : {"", "-4K", "-4K_extra"})
             wanted << QStringLiteral("resources/images/%1%2.png").arg(QLatin1String(logo), QLatin1String(size));
     wanted << QStringLiteral("resources/images/clean_install.png") << QStringLiteral("resources/images/clean_install-4K.png");
+    // Night Mode's default background of the games list, named in its settings with backslashes.
+    wanted << QStringLiteral("resources/images/bkgrd_dark.png");
     for (const char *controller : {"Devastator2", "HotRodSE", "SlikStik", "X-Arcade"})
         wanted << QStringLiteral("resources/images/browse_controls/%1.png").arg(QLatin1String(controller));
 

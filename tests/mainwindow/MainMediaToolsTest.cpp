@@ -2,6 +2,7 @@
 #include "catalogue/GamesListViewModes.h"
 #include "common/ArchiveTestHelpers.h"
 #include "common/TestFiles.h"
+#include "common/TestPictures.h"
 #include "core/BusyGuard.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/Globals.h"
@@ -42,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QThread>
@@ -263,6 +265,80 @@ TEST_F(MediaWindow, NoVideoAnotherUserCouldSwapIsHandedToThePlayer)
     EXPECT_FALSE(player->Playing()) << "the dummy video plays";
     EXPECT_EQ(toldOf(root + "resources/images"), QString());
     EXPECT_FALSE(QFile::exists(record)) << "handed to the player: " << ReadFile(record).constData();
+}
+
+// A snapshot past what Qt decodes by default shows, with its own size in the panel's hint; one
+// past the program's bound is told in the status bar as too large, not as damaged.
+TEST_F(MediaWindow, ALargeSnapshotShowsAndOnePastTheBoundIsToldTooLarge)
+{
+    WriteFile(root + "mame/snap/pacman.png", PngBytes({8000, 8000}, Qt::blue));
+    WriteFile(root + "mame/snap/galaga.png", PngBytes({8193, 8192}, Qt::blue));
+    ShowImagesNow();
+    Select(0);
+    TImagePanel *snapshot = form->Images->Area->Panels[1];
+    ASSERT_TRUE(snapshot->HasPicture());
+    EXPECT_EQ(snapshot->PictureSize(), QSize(8000, 8000));
+    const QImage shown = snapshot->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
+    auto *notice = form->findChild<QLabel *>(QStringLiteral("StatusBar_DamagedPicture"));
+    EXPECT_TRUE(!notice || notice->isHidden()) << notice->text().toStdString();
+
+    Select(1);
+    notice = form->findChild<QLabel *>(QStringLiteral("StatusBar_DamagedPicture"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisibleTo(form.get()));
+    EXPECT_EQ(notice->text(), "Picture too large: " + root + "mame/snap/galaga.png"
+                                  + ", 8193x8192 pixels, more than the 67,108,864 (8192x8192) a picture may have"
+                                    " (the missing-image picture is shown instead)");
+}
+
+// A picture larger than the screens is held decoded down while the panel stretches it; with
+// Stretch off the panel shows it at its own size, so it is read again whole.
+TEST_F(MediaWindow, APictureDecodedDownIsReadAgainWholeWhenStretchGoesOff)
+{
+    const QSize screens = form->screen()->virtualSize();
+    const QSize own = screens * 2;
+    WriteFile(root + "mame/snap/pacman.png", PngBytes(own, Qt::blue));
+    ShowImagesNow();
+    Select(0);
+    TImagePanel *snapshot = form->Images->Area->Panels[1];
+    ASSERT_TRUE(snapshot->HasPicture());
+    EXPECT_EQ(snapshot->PictureSize(), own);
+    EXPECT_TRUE(snapshot->PictureDecodedSmaller()) << "held at full size while stretched";
+    QAction *stretch = form->ActionByName("PopupImageStretch");
+    ASSERT_NE(stretch, nullptr);
+    stretch->setChecked(true);   // as the menu shows it, the setting being on
+    stretch->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(snapshot->Fit().Stretch);
+    EXPECT_TRUE(snapshot->HasPicture());
+    EXPECT_FALSE(snapshot->PictureDecodedSmaller()) << "shown unstretched from the picture decoded down";
+    EXPECT_EQ(snapshot->PictureSize(), own);
+}
+
+// The missing-image picture of a category that another user put in a folder others may write to
+// is refused and gives way to the program's own picture, as one that is not there does.
+TEST_F(MediaWindow, ARefusedCategoryPictureGivesWayToTheProgramsOwn)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files";
+    const QString missing = root + "resources/images/img_missing/";
+    const QString theirs = missing + QString::fromLatin1(ImageCategoryTable[1].PlaceholderImage);
+    WriteFile(theirs, PngBytes({32, 24}, Qt::red));
+    WriteFile(root + "resources/images/zorvane.png", PngBytes({32, 24}, Qt::yellow));
+    ASSERT_EQ(::chmod(QFile::encodeName(missing).constData(), 01777), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    QFile::remove(root + "mame/snap/galaga.png");
+    TakeUntoldRefusedLinkWrites();
+    MessageBoxAnswers answers;
+    ShowImagesNow();
+    Select(1);
+    TImagePanel *snapshot = form->Images->Area->Panels[1];
+    ASSERT_TRUE(snapshot->HasPicture()) << "the panel is left empty";
+    const QImage shown = snapshot->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::yellow));
+    WaitFor([&] { return !answers.texts.isEmpty(); });
+    EXPECT_TRUE(answers.texts.join(' ').contains(QFileInfo(theirs).fileName())) << "the user is told";
 }
 
 // A search that leaves no game in the list leaves no game's picture in the panels and no clip to

@@ -1,5 +1,6 @@
 // Picture archives listed into indexes and read one entry at a time, and pictures told by their
 // first bytes.
+#include "common/TestPictures.h"
 #include "media/MediaFixtures.h"
 #include "media/preview/ImageZipIndex.h"
 #include "media/preview/PictureDecode.h"
@@ -131,13 +132,57 @@ TEST(PictureDecode, CorruptAndTruncatedPicturesFailWithoutAnImage)
     EXPECT_FALSE(DecodePicture(QByteArray("II*\0rest", 8)).Failed);
 
     QTemporaryDir tmp;
-    QImage image(3, 3, QImage::Format_RGB32);
     WriteFile(tmp.path() + "/tiny.png", "\x89PN");
-    EXPECT_EQ(LoadPictureFile(tmp.path() + "/tiny.png", image), ImageTypeUnknown);
-    EXPECT_FALSE(image.isNull()) << "a file too short to sniff loads nothing";
+    const DecodedPicture tiny = LoadPictureFile(tmp.path() + "/tiny.png");
+    EXPECT_EQ(tiny.Type, ImageTypeUnknown);
+    EXPECT_TRUE(tiny.Image.isNull() && !tiny.Failed) << "a file too short to sniff loads nothing";
     WriteFile(tmp.path() + "/bad.png", garbled);
-    EXPECT_EQ(LoadPictureFile(tmp.path() + "/bad.png", image), ImageTypePng);
-    EXPECT_TRUE(image.isNull()) << "a picture that fails to decode empties the image";
+    const DecodedPicture bad = LoadPictureFile(tmp.path() + "/bad.png");
+    EXPECT_EQ(bad.Type, ImageTypePng);
+    EXPECT_TRUE(bad.Image.isNull() && bad.Failed) << "a picture that fails to decode gives no image";
+}
+
+// Every picture within the program's bound shows, however much memory Qt needs for it decoded (past
+// its own 128 MB limit); one past the bound is told as too large, never as damaged, and nothing is
+// decoded of it. Fitted into a panel's bound, a shown one is never held at full size.
+TEST(PictureDecode, PicturesUpToTheBoundShowAndOnePastItIsTooLarge)
+{
+    const QColor colour(40, 90, 160);
+    const struct {
+        const char *what;
+        QSize size;
+        int bits;
+        bool shown;
+    } rows[] = {
+        {"8000x8000, 256 MB decoded", {8000, 8000}, 8, true},
+        {"16 bits a channel, 4096x4096", {4096, 4096}, 16, true},
+        {"16 bits a channel, 4200x4200, 141 MB decoded", {4200, 4200}, 16, true},
+        {"one column past 8192x8192", {8193, 8192}, 8, false},
+    };
+    const QSize panel(1920, 1080);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QByteArray png = PngBytes(row.size, colour, row.bits);
+        const DecodedPicture full = DecodePicture(png);
+        EXPECT_EQ(full.Type, ImageTypePng);
+        EXPECT_EQ(full.FullSize, row.size);
+        EXPECT_FALSE(full.Failed) << "told as damaged";
+        EXPECT_EQ(full.TooLarge, !row.shown);
+        const DecodedPicture fitted = DecodePicture(png, panel);
+        EXPECT_EQ(fitted.FullSize, row.size);
+        if (row.shown) {
+            EXPECT_EQ(full.Image.size(), row.size);
+            EXPECT_EQ(full.Image.pixelColor(row.size.width() / 2, row.size.height() / 2).rgb(), colour.rgb());
+            EXPECT_EQ(fitted.Image.size(), row.size.scaled(panel, Qt::KeepAspectRatio));
+        } else {
+            EXPECT_TRUE(full.Image.isNull() && fitted.Image.isNull());
+        }
+        EXPECT_EQ(PictureNotShownText(full).isEmpty(), row.shown);
+    }
+    EXPECT_EQ(PictureNotShownText(DecodePicture(PngBytes({8193, 8192}, colour))),
+              "Too large to show: 8193x8192 pixels, more than the 67,108,864 (8192x8192) a picture may have.");
+    // A panel whose picture is stretched without its aspect ratio keeps each side up to its bound.
+    EXPECT_EQ(DecodePicture(PngBytes({3000, 500}, colour), panel, Qt::IgnoreAspectRatio).Image.size(), QSize(1920, 500));
 }
 
 }   // namespace

@@ -2,6 +2,7 @@
 #include "media/MediaFixtures.h"
 
 #include "core/ArcadeSystems.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/FileLookup.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
@@ -9,6 +10,9 @@
 #include "media/icons/IconsManager.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -430,6 +434,27 @@ TEST(IconsManager, CreateEditPutsTheBlankIconInTheGamesFolder)
 
     const QUrl url = IconWebSearchUrl("https://duckduckgo.com", "Namco Pac & Pal");
     EXPECT_EQ(url.toString(QUrl::FullyEncoded), "https://duckduckgo.com/search?q=Namco%20Pac%20%26%20Pal");
+}
+
+// The blank icon is one of the program's own files: in a folder others may write to, one that
+// another user put there is not copied into the user's icons, and the user is told.
+TEST(IconsManager, AnotherUsersBlankIconIsNotCopied)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files";
+    QTemporaryDir dir;
+    const QString resources = dir.path() + "/resources/";
+    const QString blank = resources + "blank_icon.ico";
+    const QString target = dir.path() + "/icons/gberet.ico";
+    WriteFile(blank, IconBytes(Qt::white));
+    ASSERT_EQ(::chmod(QFile::encodeName(resources).constData(), 01777), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(blank).constData(), 65534, 65534), 0);
+    TakeUntoldRefusedLinkWrites();
+    EXPECT_EQ(CreateIconFromTemplate(blank, target), CreateIconResult::TemplateMissing);
+    EXPECT_FALSE(QFileInfo::exists(target)) << "their icon was copied";
+    EXPECT_FALSE(TakeUntoldRefusedLinkWrites().isEmpty()) << "the user is told";
+    ASSERT_EQ(::lchown(QFile::encodeName(blank).constData(), 0, 0), 0);
+    EXPECT_EQ(CreateIconFromTemplate(blank, target), CreateIconResult::Created) << "root's own";
 }
 
 TEST(IconsManager, UpdateIconInfoReadsTheFileAgain)

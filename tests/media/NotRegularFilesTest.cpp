@@ -42,16 +42,16 @@ TEST(NotRegularMediaFiles, EveryReadRefusesANamedPipeAtOnce)
     PictureCache cache;
     PreviewTask task;
     task.Tables = std::make_shared<PreviewSearchTables>();
-    task.PlaceholderFile = picture;
+    task.PlaceholderFiles = {picture};
     GameDocumentFile document;
     const struct {
         const char *what;
         std::function<bool()> read;   // true when something was read
     } rows[] = {
         {"a picture", [&] {
-             QImage image;
              int error = 0;
-             const bool read = LoadPictureFile(picture, image, &error) != ImageTypeUnknown || !image.isNull();
+             const DecodedPicture loaded = LoadPictureFile(picture, {}, &error);
+             const bool read = loaded.Type != ImageTypeUnknown || !loaded.Image.isNull();
              return read || error != ErrorNamedPipe;
          }},
         {"a picture's bytes", [&] { return ReadPictureBytes(picture).has_value(); }},

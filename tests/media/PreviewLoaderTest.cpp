@@ -1,5 +1,6 @@
 // The panels' loads on worker threads: results of an older selection never reach a panel, a
 // damaged picture shows the missing-image picture, and the same picture is not decoded again.
+#include "common/TestPictures.h"
 #include "media/MediaFixtures.h"
 #include "media/preview/PreviewLoader.h"
 
@@ -110,8 +111,8 @@ protected:
         task.Tables = tables;
         task.Query.Game.ArcadeSystem = 1;
         task.Query.Category = 1;
-        task.PlaceholderFile = root + "missing.png";
-        WriteFile(task.PlaceholderFile, MakePicture(32, 24, Qt::gray));
+        task.PlaceholderFiles = {root + "missing.png"};
+        WriteFile(root + "missing.png", MakePicture(32, 24, Qt::gray));
     }
 };
 
@@ -168,11 +169,54 @@ TEST_F(RunPreviewTaskFixture, NothingFoundDamagedPicturesAndTheMissingPictureCha
     EXPECT_FALSE(r.Location.Found) << "a file shorter than 5 bytes counts as not found";
     EXPECT_FALSE(r.DecodeFailed);
 
-    task.PlaceholderFile.clear();
+    task.PlaceholderFiles.clear();
     task.Query.Game.SetName = "nothing";
     r = RunPreviewTask(task, cache);
     EXPECT_FALSE(r.Placeholder);
     EXPECT_TRUE(r.Image.isNull()) << "without a missing picture the panel is empty";
+}
+
+// A picture larger than the screens is held no larger than they are while the panel stretches it,
+// and at its own size when it is shown unstretched; its own size is what the panel tells. One with
+// more pixels than a picture may have is told as too large, with the missing-image picture shown.
+TEST_F(RunPreviewTaskFixture, LargePicturesAreHeldAtTheScreensSizeAndTooLargeOnesAreTold)
+{
+    WriteFile(root + "snap/large.png", PngBytes({3000, 2000}, Qt::blue));
+    task.Query.Game.SetName = "large";
+    task.TargetSize = QSize(320, 320);
+    task.MostShown = QSize(1920, 1080);
+    PictureFit off;
+    off.Stretch = false;
+    PictureFit fill;
+    fill.DisableAspectRatio = true;
+    const struct {
+        const char *what;
+        PictureFit fit;
+        QSize held;
+    } rows[] = {
+        {"stretched", PictureFit(), {1620, 1080}},
+        {"stretched without its aspect ratio", fill, {1920, 1080}},
+        {"at its own size", off, {3000, 2000}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        task.Fit = row.fit;
+        const PreviewResult r = RunPreviewTask(task, cache);
+        EXPECT_FALSE(r.DecodeFailed);
+        EXPECT_EQ(r.Image.size(), row.held);
+        EXPECT_EQ(r.PictureSize, QSize(3000, 2000));
+        EXPECT_EQ(r.Image.pixelColor(10, 10), QColor(Qt::blue));
+    }
+
+    WriteFile(root + "snap/huge.png", PngBytes({8193, 8192}, Qt::blue));
+    task.Query.Game.SetName = "huge";
+    task.Fit = PictureFit();
+    const PreviewResult r = RunPreviewTask(task, cache);
+    EXPECT_TRUE(r.Location.Found);
+    EXPECT_TRUE(r.DecodeFailed && r.TooLarge);
+    EXPECT_EQ(r.FailedName, root + "snap/huge.png");
+    EXPECT_EQ(r.PictureSize, QSize(8193, 8192));
+    EXPECT_TRUE(r.Placeholder) << "the missing-image picture shows in its place";
 }
 
 // The missing-image picture is one of the program's own: in a program folder others may write to,
@@ -215,7 +259,7 @@ TEST_F(RunPreviewTaskFixture, AnotherUsersMissingPictureInASharedFolderIsNotShow
         SCOPED_TRACE(row.what);
         row.plant();
         TakeUntoldRefusedLinkWrites();
-        task.PlaceholderFile = row.picture;
+        task.PlaceholderFiles = {row.picture};
         const PreviewResult r = RunPreviewTask(task, cache);
         EXPECT_FALSE(r.Placeholder);
         EXPECT_TRUE(r.Image.isNull()) << "their picture shows";

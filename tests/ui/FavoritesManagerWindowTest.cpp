@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -204,9 +205,13 @@ TEST(FavoritesManagerWindow, LargeScreenArrangement)
     QApplication::processEvents();
     EXPECT_EQ(manager.size(), QSize(1400, 950));
     QTreeWidget *list = manager.ListProfiles;
-    const int columns[] = {634, 110, 400, 240};
-    for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(list->columnWidth(c), columns[c]) << "column " << c;
+    EXPECT_EQ(list->columnWidth(1), 110);
+    EXPECT_EQ(list->columnWidth(2), 400);
+    // The date column at least 240 (wider where its dates need it at this font), the title column
+    // 634 less only what the row would otherwise run past the list's edge.
+    const int date = list->columnWidth(3);
+    EXPECT_GE(date, 240);
+    EXPECT_EQ(list->columnWidth(0), std::min(634, list->viewport()->width() - 110 - 400 - date));
     EXPECT_EQ(list->visualItemRect(list->topLevelItem(0)).height(), 37);
     EXPECT_EQ(list->font().pointSize(), 16);
     EXPECT_EQ(manager.PanelTools->height(), 80);
@@ -240,6 +245,48 @@ TEST(FavoritesManagerWindow, LargeScreenArrangement)
         if (qobject_cast<QLabel *>(w) || qobject_cast<QPushButton *>(w)) {
             EXPECT_EQ(w->font().pointSize(), 16) << w->metaObject()->className();
         }
+}
+
+// "Date Modified" and its dates are seen whole at every font size of the settings menu and on
+// the large screen, in the manager and in its profile choice: the column holds its caption with
+// the sort arrow and every date, and ends inside the list.
+TEST(FavoritesManagerWindow, DateModifiedIsNeverCut)
+{
+    ProfilesFolder profiles;
+    MessageBoxAnswers answers;
+    const struct {
+        const char *what;
+        int large;
+        bool selectOnly;
+        int fontTag;   // the settings menu's font size; -1 for none (the large screen has its own)
+    } rows[] = {
+        {"small font", 0, false, 0},  {"medium font", 0, false, 1},      {"large font", 0, false, 2},
+        {"profile choice, large font", 0, true, 2}, {"large screen", 1, false, -1}, {"large screen, profile choice", 1, true, -1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const UltraHDModeScope mode(row.large);
+        TFormFavoritesManager manager(profiles.Context(row.selectOnly));
+        manager.show();
+        QApplication::processEvents();
+        for (QAction *a : manager.PopupFavoritesManagerSettings->actions())
+            if (a->property("Tag").isValid() && a->property("Tag").toInt() == row.fontTag)
+                a->trigger();
+        QApplication::processEvents();
+        QTreeWidget *list = manager.ListProfiles;
+        QHeaderView *header = list->header();
+        ASSERT_GT(list->topLevelItemCount(), 0);
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        const int width = list->columnWidth(3);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QString date = list->topLevelItem(i)->text(3);
+            EXPECT_GE(width, list->fontMetrics().horizontalAdvance(date) + margins) << date.toStdString() << " is cut";
+        }
+        EXPECT_GE(width, header->fontMetrics().horizontalAdvance(QStringLiteral("Date Modified"))
+                             + header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margins)
+            << "the caption and its sort arrow are cut";
+        EXPECT_LE(header->sectionViewportPosition(3) + width, list->viewport()->width()) << "it runs past the list's edge";
+    }
 }
 
 // The active profile must be there for the window to close; one that another user put in a

@@ -7,10 +7,12 @@
 #include "common/ModeScopes.h"
 #include "common/TestFiles.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QFile>
 #include <QFontMetrics>
@@ -241,6 +243,25 @@ TEST(Status, AMessageOfTwoLinesLiftsTheRowsAboveIt)
 }
 
 // The settings panels take the program's base font: 16 points in the large-screen mode.
+// A colour box shows its colour, and the colour chooser it opens, its child, looks as every other
+// colour chooser of the program: none of its buttons takes the box's colour.
+TEST(Status, AColourBoxesChooserKeepsItsOwnLook)
+{
+    const QColor magenta(255, 0, 255);
+    TSplashColorBox box(QStringLiteral("Progress bar color"));
+    box.SetSelected(0xFF00FF, false);
+    const QImage swatch = box.grab().toImage();
+    EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), magenta);
+    QColorDialog chooser(&box);
+    const QList<QPushButton *> buttons = chooser.findChildren<QPushButton *>();
+    ASSERT_GE(buttons.size(), 4) << "Pick Screen Color, Add to Custom Colors, OK, Cancel";
+    for (QPushButton *button : buttons) {
+        button->resize(120, 30);
+        const QImage drawn = button->grab().toImage();
+        EXPECT_NE(drawn.pixelColor(6, 15), magenta) << button->text().toStdString() << " is painted in the box's colour";
+    }
+}
+
 TEST(Status, SettingsPanelsFollowTheBaseFontSize)
 {
     QTemporaryDir dir;

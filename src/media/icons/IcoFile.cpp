@@ -1,5 +1,7 @@
 #include "media/icons/IcoFile.h"
 
+#include "media/preview/PictureDecode.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
@@ -160,7 +162,7 @@ QImage DecodeIcoImage(const IcoFile &file, int index)
     const QByteArray bytes = file.Data.mid(e.Offset, e.Size);
     QImage image;
     if (e.Png) {
-        image.loadFromData(bytes, "PNG");
+        image = DecodePicture(bytes).Image;
     } else {
         // A one-image icon file around the bitmap, read by the desktop's icon decoder.
         QByteArray one;
@@ -179,7 +181,7 @@ QImage DecodeIcoImage(const IcoFile &file, int index)
         QBuffer buffer(&one);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "ico");
-        image = reader.read();
+        image = ReadBoundedPicture(reader).Image;
     }
     if (image.isNull())
         return {};

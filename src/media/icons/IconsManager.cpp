@@ -436,7 +436,8 @@ CreateIconResult CreateIconFromTemplate(const QString &templatePath, const QStri
 {
     if (QFileInfo(target).isFile())
         return CreateIconResult::Exists;
-    const std::optional<QByteArray> bytes = ReadPictureBytes(templatePath);
+    // The blank icon is one of the program's own files, read as they are.
+    const std::optional<QByteArray> bytes = ReadOwnFile(templatePath).Data;
     if (!bytes)
         return CreateIconResult::TemplateMissing;
     if (!ForceFileFolder(target))

@@ -6,11 +6,15 @@
 
 #include <QFileInfo>
 
-ImageFileFacts ReadImageFileFacts(const QString &path)
+ImageFileFacts ReadImageFileFacts(const QString &path, QSize fitWithin)
 {
     ImageFileFacts facts;
     int error = 0;
-    facts.Type = LoadPictureFile(path, facts.Image, &error);
+    const DecodedPicture picture = LoadPictureFile(path, fitWithin, &error);
+    facts.Type = picture.Type;
+    facts.Image = picture.Image;
+    facts.Dimensions = picture.FullSize;
+    facts.NotShown = PictureNotShownText(picture);
     facts.TypeLine = NotRegularFileText(error);
     const QString ext = QFileInfo(path).suffix();
     auto line = [&](const char *text, const char *extension) {

@@ -14,11 +14,13 @@ struct ImageFileFacts {
     // named pipe ...), why it is not read.
     QString TypeLine;
     bool Mismatch = false;   // the type does not match the file's extension
-    QImage Image;            // the picture; null when it could not be decoded
+    QImage Image;            // the picture, fitted into the size asked for; null when it was not decoded
+    QSize Dimensions;        // its own size, when known
+    QString NotShown;        // why a picture of a shown type is not (too large); empty otherwise
     qint64 Size = -1;
     qint32 DosDate = -1;
 };
-ImageFileFacts ReadImageFileFacts(const QString &path);
+ImageFileFacts ReadImageFileFacts(const QString &path, QSize fitWithin = {});
 
 // The path a picture is renamed to from the text typed (its own extension kept, blanks around the
 // name kept); empty when the text is blank, not one plain file name, or names the file itself.

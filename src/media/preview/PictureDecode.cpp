@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QLocale>
+#include <QSemaphore>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -42,29 +44,100 @@ QString ImageTypeText(ImageFileType type)
     }
 }
 
-DecodedPicture DecodePicture(const QByteArray &data)
+namespace {
+
+// Bytes of a pixel in the form the reader decodes into; 8 (64-bit RGBA, the widest form Qt's
+// readers give these types) when it cannot tell beforehand.
+qint64 DecodedPixelBytes(QImage::Format format)
 {
+    if (format == QImage::Format_Invalid)
+        return 8;
+    return std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+}
+
+// Qt refuses any picture that takes more than 128 MB decoded, which an 8000x8000 snapshot does;
+// the program's own bound guards instead. Raised once, before the first picture is read, to
+// cover that bound in the widest pixel form.
+void RaisePictureAllocationLimit()
+{
+    static const bool raised = [] {
+        QImageReader::setAllocationLimit(int(MaxPicturePixels * 8 / (1024 * 1024)));
+        return true;
+    }();
+    (void)raised;
+}
+
+// Decodes larger than Qt allowed by default share a budget, so that the workers that decode at
+// once (the panels' and the thumbnails') never hold much more than a gigabyte of them together;
+// one larger than the budget waits until it is whole.
+constexpr qint64 LargeDecodeMiB = 128;
+constexpr int LargeDecodeBudgetMiB = 1024;
+QSemaphore &LargeDecodeBudget()
+{
+    static QSemaphore budget(LargeDecodeBudgetMiB);
+    return budget;
+}
+
+}   // namespace
+
+DecodedPicture ReadBoundedPicture(QImageReader &reader, QSize fitWithin, Qt::AspectRatioMode mode)
+{
+    RaisePictureAllocationLimit();
     DecodedPicture result;
-    result.Type = DetectImageType(data).value_or(ImageTypeUnknown);
-    static constexpr const char *Formats[] = {nullptr, "jpeg", "gif", "bmp", "png"};
-    if (result.Type < ImageTypeJpeg || result.Type > ImageTypePng)
-        return result;
-    QByteArray bytes = data;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, Formats[result.Type]);
-    reader.setDecideFormatFromContent(false);
-    // A picture that claims to be enormous is refused before any memory is taken for it.
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > 64LL * 1024 * 1024) {
-        result.Failed = true;
-        return result;
+    qint64 mib = 0;
+    if (size.isValid()) {
+        result.FullSize = size;
+        if (qint64(size.width()) * size.height() > MaxPicturePixels) {
+            result.TooLarge = true;   // refused before any memory is taken for it
+            return result;
+        }
+        if (!fitWithin.isEmpty() && (size.width() > fitWithin.width() || size.height() > fitWithin.height()))
+            reader.setScaledSize(mode == Qt::IgnoreAspectRatio ? size.boundedTo(fitWithin)
+                                                               : size.scaled(fitWithin, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+        mib = (qint64(size.width()) * size.height() * DecodedPixelBytes(reader.imageFormat())) >> 20;
     }
+    // Counted at full size: not every reader can decode straight into a smaller picture.
+    const int share = mib > LargeDecodeMiB ? int(std::min<qint64>(mib, LargeDecodeBudgetMiB)) : 0;
+    if (share > 0)
+        LargeDecodeBudget().acquire(share);
+    const QSemaphoreReleaser release(share > 0 ? &LargeDecodeBudget() : nullptr, share);
     if (!reader.read(&result.Image)) {
         result.Image = QImage();
         result.Failed = true;
+    } else if (!size.isValid()) {
+        result.FullSize = result.Image.size();
     }
     return result;
+}
+
+DecodedPicture DecodePicture(const QByteArray &data, QSize fitWithin, Qt::AspectRatioMode mode)
+{
+    const ImageFileType type = DetectImageType(data).value_or(ImageTypeUnknown);
+    static constexpr const char *Formats[] = {nullptr, "jpeg", "gif", "bmp", "png"};
+    if (type < ImageTypeJpeg || type > ImageTypePng) {
+        DecodedPicture nothing;
+        nothing.Type = type;
+        return nothing;
+    }
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, Formats[type]);
+    reader.setDecideFormatFromContent(false);
+    DecodedPicture result = ReadBoundedPicture(reader, fitWithin, mode);
+    result.Type = type;
+    return result;
+}
+
+QString PictureTooLargeText(QSize size)
+{
+    static_assert(MaxPicturePixels == 8192LL * 8192);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("%1x%2 pixels, more than the %3 (8192x8192) a picture may have")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(english.toString(MaxPicturePixels));
 }
 
 std::optional<QByteArray> ReadPictureBytes(const QString &path, qint64 maxBytes, int *error)
@@ -91,15 +164,17 @@ std::optional<QByteArray> ReadPictureBytes(const QString &path, qint64 maxBytes,
     return data;
 }
 
-ImageFileType LoadPictureFile(const QString &path, QImage &image, int *error)
+QString PictureNotShownText(const DecodedPicture &picture)
+{
+    return picture.TooLarge ? QStringLiteral("Too large to show: ") + PictureTooLargeText(picture.FullSize) + QLatin1Char('.') : QString();
+}
+
+DecodedPicture LoadPictureFile(const QString &path, QSize fitWithin, int *error)
 {
     const std::optional<QByteArray> data = ReadPictureBytes(path, MaxPictureFileBytes, error);
     if (!data || data->size() < 5)
-        return ImageTypeUnknown;
-    DecodedPicture picture = DecodePicture(*data);
-    if (picture.Type >= ImageTypeJpeg && picture.Type <= ImageTypePng)
-        image = picture.Image;
-    return picture.Type;
+        return {};
+    return DecodePicture(*data, fitWithin);
 }
 
 namespace {

@@ -76,22 +76,37 @@ void PictureCache::Clear()
 
 namespace {
 
-// The picture of a key, decoded once and then taken from the cache; nothing when it cannot be read.
-std::optional<DecodedPicture> ReadPicture(const QString &key, const PictureStamp &stamp, PictureCache &cache,
+// The size a panel's picture is decoded to fit: none (its own size) unless it is stretched.
+QSize PanelDecodeBound(const PreviewTask &task)
+{
+    return task.Fit.Stretch ? task.MostShown : QSize();
+}
+
+// The picture of a key, decoded once (to fit the panel's bound) and then taken from the cache;
+// nothing when it cannot be read.
+std::optional<DecodedPicture> ReadPicture(QString key, const PictureStamp &stamp, PictureCache &cache, const PreviewTask &task,
                                          const std::function<std::optional<QByteArray>()> &read)
 {
+    const QSize bound = PanelDecodeBound(task);
+    const Qt::AspectRatioMode mode = task.Fit.DisableAspectRatio ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatio;
+    if (!bound.isEmpty())
+        key += QStringLiteral("@%1x%2:%3").arg(bound.width()).arg(bound.height()).arg(int(mode));
     if (std::optional<QImage> cached = cache.Find(key, stamp)) {
         DecodedPicture picture;
         picture.Image = *cached;
         picture.Type = ImageFileType(cached->text(QStringLiteral("zv-type")).toInt());
+        const QStringList size = cached->text(QStringLiteral("zv-size")).split(QLatin1Char('x'));
+        picture.FullSize = size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : cached->size();
         return picture;
     }
     const std::optional<QByteArray> data = read();
     if (!data || data->size() < 5)
         return std::nullopt;
-    DecodedPicture picture = DecodePicture(*data);
+    DecodedPicture picture = DecodePicture(*data, bound, mode);
     if (!picture.Image.isNull()) {
         picture.Image.setText(QStringLiteral("zv-type"), QString::number(int(picture.Type)));
+        picture.Image.setText(QStringLiteral("zv-size"),
+                              QStringLiteral("%1x%2").arg(picture.FullSize.width()).arg(picture.FullSize.height()));
         cache.Insert(key, picture.Image, stamp);
     }
     return picture;
@@ -99,14 +114,15 @@ std::optional<DecodedPicture> ReadPicture(const QString &key, const PictureStamp
 
 void SetPlaceholder(PreviewResult &result, const PreviewTask &task, PictureCache &cache)
 {
-    if (task.PlaceholderFile.isEmpty())
-        return;
-    // The missing-image picture is one of the program's own: read under the link rule.
-    const auto picture = ReadPicture(task.PlaceholderFile, FileStampOf(task.PlaceholderFile), cache,
-                                     [&] { return ReadOwnFile(task.PlaceholderFile).Data; });
-    if (picture && !picture->Image.isNull()) {
-        result.Image = picture->Image;
-        result.Placeholder = true;
+    // The missing-image pictures are the program's own: read under the link rule. One that is not
+    // there, is refused or shows nothing gives way to the next.
+    for (const QString &file : task.PlaceholderFiles) {
+        const auto picture = ReadPicture(file, FileStampOf(file), cache, task, [&] { return ReadOwnFile(file).Data; });
+        if (picture && !picture->Image.isNull()) {
+            result.Image = picture->Image;
+            result.Placeholder = true;
+            return;
+        }
     }
 }
 
@@ -130,19 +146,23 @@ PreviewResult RunPreviewTask(const PreviewTask &task, PictureCache &cache)
         return result;
     }
     if (where.Found) {
-        const auto picture = ReadPicture(where.Key(), stamp, cache, [&]() -> std::optional<QByteArray> {
+        const auto picture = ReadPicture(where.Key(), stamp, cache, task, [&]() -> std::optional<QByteArray> {
             return where.Archive ? where.Archive->ReadEntry(where.FileName) : ReadPictureBytes(where.FileName);
         });
+        const QString name = where.Archive ? where.Archive->ArchivePath() + QStringLiteral(" -> ") + where.FileName : where.FileName;
         if (!picture) {
             // Unreadable (vanished file, damaged archive entry): counts as not found.
             result.Location = PreviewLocation();
             result.DecodeFailed = where.Archive != nullptr;
-            result.FailedName = where.Archive ? where.Archive->ArchivePath() + QStringLiteral(" -> ") + where.FileName : QString();
+            result.FailedName = where.Archive ? name : QString();
         } else if (picture->Image.isNull() && picture->Type >= ImageTypeJpeg && picture->Type <= ImageTypePng) {
             result.DecodeFailed = true;
-            result.FailedName = where.Archive ? where.Archive->ArchivePath() + QStringLiteral(" -> ") + where.FileName : where.FileName;
+            result.TooLarge = picture->TooLarge;
+            result.FailedName = name;
+            result.PictureSize = picture->FullSize;
         } else {
             result.Image = picture->Image;
+            result.PictureSize = picture->FullSize;
             result.TypeText = ImageTypeText(picture->Type);
         }
     }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <array>
@@ -68,8 +69,10 @@ struct PreviewTask {
     PreviewQuery Query;
     std::shared_ptr<const PreviewSearchTables> Tables;
     QString ShownKey;              // the picture the panel shows now (not decoded again unless changed)
-    QString PlaceholderFile;       // shown for image 1 when nothing is found
+    QStringList PlaceholderFiles;  // shown for image 1 when nothing is found: the first that shows
     QSize TargetSize;              // the panel's size: the picture is scaled for it here
+    QSize MostShown;               // the largest the panel may grow (the screens' size): a larger
+                                   // picture is decoded down to it while it is stretched to fit
     PictureFit Fit;
 };
 
@@ -81,9 +84,11 @@ struct PreviewResult {
     QString ShownKey;              // the found picture with its file's stamp, for the next ShownKey
     bool Unchanged = false;        // the panel shows this picture already
     bool Placeholder = false;      // Image is the missing-image picture
-    bool DecodeFailed = false;     // the found picture is damaged; FailedName names it
+    bool DecodeFailed = false;     // the found picture is damaged or too large; FailedName names it
+    bool TooLarge = false;         // it has more pixels than a picture may have
     QString FailedName;
-    QImage Image;                  // the picture at its own size
+    QImage Image;                  // the picture at its own size, or at most MostShown
+    QSize PictureSize;             // the found picture's own size
     QImage Scaled;                 // the picture fitted to TargetSize (may be null)
     QString TypeText;              // "PNG", "JPG" ...
 };

@@ -99,7 +99,9 @@ ThumbnailResult RenderThumbnail(const ThumbnailRequest &request, PictureCache &c
     }
     if (!data || data->size() < 5)
         return result;
-    const DecodedPicture picture = DecodePicture(*data);
+    // A picture larger than any screen is decoded down to the screen's size first (as the readers
+    // can, while reading), never held at full size; the cell's bilinear scaling follows.
+    const DecodedPicture picture = DecodePicture(*data, request.MostShown);
     if (picture.Image.isNull())
         return result;
     const QSize target = ThumbnailTargetSize(request.Cell, picture.Image.size(), request.KeepProportions);

@@ -33,6 +33,7 @@ struct ThumbnailRequest {
     std::shared_ptr<const PreviewSearchTables> Tables;
     QSize Cell;                    // the picture area of the cell
     bool KeepProportions = true;
+    QSize MostShown;               // the screens' size: a larger picture is decoded down to it first
 };
 
 struct ThumbnailResult {

@@ -1,6 +1,7 @@
 #include "ui/common/PictureFiles.h"
 
 #include "core/LinkRuleOperations.h"
+#include "media/preview/PictureDecode.h"
 #include "platform/RegularFiles.h"
 
 #include <QFileInfo>
@@ -12,7 +13,7 @@ namespace {
 QImage DecodeOpenPicture(RegularFile &file)
 {
     QImageReader reader(&file, QFileInfo(file.fileName()).suffix().toLower().toLatin1());
-    return reader.read();
+    return ReadBoundedPicture(reader).Image;
 }
 }   // namespace
 

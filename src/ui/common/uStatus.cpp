@@ -126,20 +126,24 @@ TSplashColorBox::TSplashColorBox(const QString &hint, QWidget *parent) : QPushBu
         if (chosen.isValid())
             SetSelected(QColorToThemeColor(chosen), true);
     });
-    UpdateSwatch();
 }
 
 void TSplashColorBox::SetSelected(quint32 color, bool notify)
 {
     color_ = color;
-    UpdateSwatch();
+    update();
     if (notify)
         Q_EMIT ColorSelected(color);
 }
 
-void TSplashColorBox::UpdateSwatch()
+void TSplashColorBox::paintEvent(QPaintEvent *)
 {
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid #808080; }").arg(Qc(color_).name()));
+    // Painted here, not by a style sheet: a sheet would reach the colour chooser, the box's child,
+    // and paint its buttons in the colour.
+    QPainter p(this);
+    p.fillRect(rect(), Qc(color_));
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 // ---- window ---------------------------------------------------------------------------------

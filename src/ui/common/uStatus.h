@@ -53,8 +53,10 @@ public:
 Q_SIGNALS:
     void ColorSelected(quint32 color);
 
+protected:
+    void paintEvent(QPaintEvent *) override;
+
 private:
-    void UpdateSwatch();
     quint32 color_ = 0;
 };
 

@@ -218,6 +218,7 @@ void TFormFavoritesManager::showEvent(QShowEvent *event)
         return;
     ListProfiles->sortByColumn(3, Qt::DescendingOrder);
     FillProfilesList();
+    FitDateModifiedColumn();
     CloseBusyBox();
     HighlightActiveProfile();
     ListProfiles->setFocus();
@@ -651,6 +652,23 @@ void TFormFavoritesManager::SetListFontSize(int tag)
     QFont header = ListProfiles->header()->font();
     header.setPixelSize(headers[tag]);
     ListProfiles->header()->setFont(header);
+    if (isVisible())
+        FitDateModifiedColumn();
+}
+
+void TFormFavoritesManager::FitDateModifiedColumn()
+{
+    // The dates and their caption (with the sort arrow) are never cut, whatever the font: the
+    // column is at least as wide as they are, and where the row would then run past the list's
+    // right edge, the title column gives up the difference.
+    QHeaderView *header = ListProfiles->header();
+    const int dates = static_cast<const QAbstractItemView *>(ListProfiles)->sizeHintForColumn(3);
+    ListProfiles->setColumnWidth(3, std::max({ListProfiles->columnWidth(3), header->sectionSizeHint(3), dates}));
+    int row = 0;
+    for (int c = 0; c < 4; ++c)
+        row += ListProfiles->columnWidth(c);
+    if (const int over = row - ListProfiles->viewport()->width(); over > 0)
+        ListProfiles->setColumnWidth(0, std::max(header->sectionSizeHint(0), ListProfiles->columnWidth(0) - over));
 }
 
 void TFormFavoritesManager::LoadWindowSettings()

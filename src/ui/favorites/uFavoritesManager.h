@@ -67,6 +67,7 @@ private:
     void ProfileEdited(QTreeWidgetItem *item, int column);
     void CleanseProfile(QTreeWidgetItem *item);
     void SetListFontSize(int tag);
+    void FitDateModifiedColumn();
     void LoadWindowSettings();
     bool SaveWindowSettings();   // false when the settings could not be written
     QString FileOf(const QTreeWidgetItem *item) const;

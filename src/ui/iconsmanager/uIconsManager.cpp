@@ -750,15 +750,16 @@ void TFormArcadeVexa_IconsManager::ClearFileHistory()
 void TFormArcadeVexa_IconsManager::CreateOrEditGameIcon(const QString &fileName, const QString &softwareList, int arcadeSystem)
 {
     const QString blank = BlankIconTemplate();
-    if (!QFileInfo(blank).isFile()) {
-        ShowMessageBox(IconsManagerCaption(), QStringLiteral("Create / Edit"), -1, MessageIconError, 0, 2,
-                       QStringLiteral("    Failed to create a blank icon file. File ") + blank + QStringLiteral(" was not found!"));
-        return;
-    }
     const QString target = CreateEditIconTarget(Folders(), fileName, softwareList, arcadeSystem);
     if (target.isEmpty())
         return;
     const CreateIconResult result = CreateIconFromTemplate(blank, target);
+    // Missing or refused (another user's, the refusal told on its own): either way not there.
+    if (result == CreateIconResult::TemplateMissing) {
+        ShowMessageBox(IconsManagerCaption(), QStringLiteral("Create / Edit"), -1, MessageIconError, 0, 2,
+                       QStringLiteral("    Failed to create a blank icon file. File ") + blank + QStringLiteral(" was not found!"));
+        return;
+    }
     if (result == CreateIconResult::Created)
         QThread::msleep(80);
     if (result != CreateIconResult::Exists && result != CreateIconResult::Created) {

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 
 namespace {
 
@@ -198,10 +199,11 @@ TImagePanel::TImagePanel(int panel, QWidget *parent) : QWidget(parent), Panel(pa
     Hint = new TImageHintBox(this);
 }
 
-void TImagePanel::SetPicture(const QImage &picture, const QImage &scaled)
+void TImagePanel::SetPicture(const QImage &picture, const QImage &scaled, QSize ownSize)
 {
     picture_ = picture;
     scaled_ = scaled;
+    ownSize_ = ownSize.isValid() ? ownSize : picture.size();
     update();
 }
 
@@ -209,6 +211,7 @@ void TImagePanel::ClearPicture()
 {
     picture_ = QImage();
     scaled_ = QImage();
+    ownSize_ = QSize();
     update();
 }
 
@@ -517,8 +520,20 @@ void TImagePanelsArea::SetLooks(const ImagePanelLooks &looks)
 
 void TImagePanelsArea::ApplyFit(const PictureFit &fit)
 {
-    for (int p = 1; p <= 4; ++p)
-        Panels[size_t(p)]->SetFit(fit);
+    bool decodeAgain = false;
+    for (int p = 1; p <= 4; ++p) {
+        TImagePanel *panel = Panels[size_t(p)];
+        if (panel->Fit() == fit)
+            continue;
+        panel->SetFit(fit);
+        // A picture decoded down for a stretched panel is read again at the size the new fit needs.
+        if (panel->PictureDecodedSmaller()) {
+            States[size_t(p)].ShownKey.clear();
+            decodeAgain = true;
+        }
+    }
+    if (decodeAgain)
+        ShowGameImages(game_);
 }
 
 void TImagePanelsArea::SetPanelCategory(int panel, int category)
@@ -540,16 +555,16 @@ void TImagePanelsArea::ApplyPanelCategories(bool useConsoleSet)
     }
 }
 
-QString TImagePanelsArea::PlaceholderFile(int category) const
+QStringList TImagePanelsArea::PlaceholderFiles(int category) const
 {
+    // The category's own picture, else the program's; which of them shows is decided as they are
+    // read, so that one refused there gives way to the next as one that is not there does.
     const QString images = GetFixedFolderPath(35);
-    if (category >= 0 && category < ImageCategoryCount) {
-        const QString own = images + QStringLiteral("img_missing/") + QString::fromLatin1(ImageCategoryTable[category].PlaceholderImage);
-        if (QFileInfo::exists(own))
-            return own;
-    }
-    const QString program = images + QStringLiteral("zorvane.png");
-    return QFileInfo::exists(program) ? program : QString();
+    QStringList files;
+    if (category >= 0 && category < ImageCategoryCount)
+        files << images + QStringLiteral("img_missing/") + QString::fromLatin1(ImageCategoryTable[category].PlaceholderImage);
+    files << images + QStringLiteral("zorvane.png");
+    return files;
 }
 
 void TImagePanelsArea::ShowGameImages(const PreviewGame &game)
@@ -573,8 +588,11 @@ void TImagePanelsArea::ShowGameImages(const PreviewGame &game)
         if (s.ShownArcadeSystem == arcade && s.ShownConsoleSystem == game.ConsoleSystem && panel->HasPicture()
             && s.Found)
             task.ShownKey = s.ShownKey;
-        task.PlaceholderFile = PlaceholderFile(s.Category);
+        task.PlaceholderFiles = PlaceholderFiles(s.Category);
         task.TargetSize = panel->size();
+        // The panel never grows past the screens: a larger picture is not held at full size.
+        if (const QScreen *screen = panel->screen())
+            task.MostShown = screen->virtualSize();
         task.Fit = panel->Fit();
         Loader->Request(task, Threaded);
     }
@@ -607,7 +625,7 @@ void TImagePanelsArea::ApplyResult(const PreviewResult &result)
             } else if (result.DecodeFailed) {
                 panel->ClearPicture();
             } else {
-                panel->SetPicture(result.Image, result.Scaled);
+                panel->SetPicture(result.Image, result.Scaled, result.PictureSize);
             }
         }
     } else {
@@ -629,7 +647,7 @@ void TImagePanelsArea::ApplyResult(const PreviewResult &result)
     // commands on its file stay offered.
     s.Found = found || (result.ImageNumber > 1 && s.Found && panel->HasPicture() && !s.MissingShown);
     if (result.DecodeFailed && !result.FailedName.isEmpty())
-        Q_EMIT PictureFailed(result.FailedName);
+        Q_EMIT PictureFailed(result.FailedName, result.TooLarge ? result.PictureSize : QSize());
     UpdateHint(p);
 }
 

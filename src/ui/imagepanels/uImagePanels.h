@@ -109,10 +109,13 @@ public:
     TImagePanel(int panel, QWidget *parent);
     const int Panel;
     int ImageNumber = 1;           // 1..30
-    void SetPicture(const QImage &picture, const QImage &scaled);
+    // The picture as decoded (at most the panel's bound when stretched) and its own size.
+    void SetPicture(const QImage &picture, const QImage &scaled, QSize ownSize = {});
     void ClearPicture();
     bool HasPicture() const { return !picture_.isNull(); }
-    QSize PictureSize() const { return picture_.size(); }
+    QSize PictureSize() const { return ownSize_; }
+    // Held smaller than its own size: another fit needs it decoded anew.
+    bool PictureDecodedSmaller() const { return HasPicture() && picture_.size() != ownSize_; }
     void SetFit(const PictureFit &fit);
     const PictureFit &Fit() const { return fit_; }
     void SetBackground(const QColor &colour);
@@ -131,6 +134,7 @@ protected:
 private:
     QImage picture_;
     QImage scaled_;
+    QSize ownSize_;
     PictureFit fit_;
     QColor background_{Qt::black};
 };
@@ -185,10 +189,11 @@ public:
     void ResetImageNumbers();
     void SetPanelCategory(int panel, int category);   // shown category and its background
     void ApplyFit(const PictureFit &fit);
-    QString PlaceholderFile(int category) const;
+    QStringList PlaceholderFiles(int category) const;
 
 Q_SIGNALS:
-    void PictureFailed(const QString &name);     // a damaged picture or archive entry
+    // A damaged picture or archive entry, or one too large to show (its size then given).
+    void PictureFailed(const QString &name, QSize tooLarge);
     void PanelMenuRequested(int panel, const QPoint &globalPos);
     void SplittersMoved();
 

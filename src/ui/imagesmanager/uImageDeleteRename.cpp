@@ -84,10 +84,13 @@ TFormImageDeleteRename::TFormImageDeleteRename(int mode, const QString &path, co
     categoryFrame->layout()->setContentsMargins(0, 0, 0, 0);
     facts->addWidget(categoryFrame);
 
-    const ImageFileFacts info = ReadImageFileFacts(path);
+    const ImageFileFacts info = ReadImageFileFacts(path, ImagePreview->size());
     if (!info.Image.isNull())
         ImagePreview->setPixmap(QPixmap::fromImage(info.Image.scaled(ImagePreview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    LabelDimensions = label("LabelDimensions", QStringLiteral("Dimensions: %1x%2").arg(info.Image.width()).arg(info.Image.height()));
+    else
+        ImagePreview->setText(info.NotShown);
+    ImagePreview->setWordWrap(true);
+    LabelDimensions = label("LabelDimensions", QStringLiteral("Dimensions: %1x%2").arg(info.Dimensions.width()).arg(info.Dimensions.height()));
     LabelFileSize = label("LabelFileSize", QStringLiteral("Size: ") + FormatByteSize(0, false, double(std::max<qint64>(0, info.Size))));
     LabelDateTime = label("LabelDateTime", QStringLiteral("Date/Time: ") + FormatFileDate(info.DosDate, 1, 0));
     LabelFileType = label("LabelFileType", info.TypeLine);

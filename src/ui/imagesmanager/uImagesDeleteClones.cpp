@@ -56,11 +56,13 @@ void ShowPicture(QLabel *view, QLabel *title, const QString &caption, const QStr
     title->setText(caption);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    QImage image;
-    LoadPictureFile(path, image);
-    if (image.isNull())
+    const QSize area = view->size().expandedTo(QSize(32, 32));
+    const DecodedPicture picture = LoadPictureFile(path, area);
+    if (picture.Image.isNull()) {
+        view->setText(PictureNotShownText(picture));
         return;
-    view->setPixmap(QPixmap::fromImage(image.scaled(view->size().expandedTo(QSize(32, 32)), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    view->setPixmap(QPixmap::fromImage(picture.Image.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     title->setText(caption + QStringLiteral(" -- ") + QFileInfo(path).fileName().toUpper());
 }
 

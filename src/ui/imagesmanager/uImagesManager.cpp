@@ -69,13 +69,12 @@ QPixmap Fitted(const QImage &image, QSize area)
 // place), why it is not shown.
 void ShowPictureIn(QLabel *label, const QString &path, QSize area)
 {
-    QImage image;
     int error = 0;
-    LoadPictureFile(path, image, &error);
-    if (const QString why = NotRegularFileText(error); !why.isEmpty())
+    const DecodedPicture picture = LoadPictureFile(path, area, &error);
+    if (const QString why = NotRegularFileText(error) + PictureNotShownText(picture); !why.isEmpty())
         label->setText(why);
     else
-        label->setPixmap(Fitted(image, area));
+        label->setPixmap(Fitted(picture.Image, area));
 }
 
 // Lists the paths, a line each, after the text of a failure message.
@@ -879,11 +878,10 @@ QIcon TFormImagesManager::FileThumbnail(int row)
     if (it != thumbnails_.cend())
         return *it;
     // Made when the row is first painted: only the rows on screen are ever read.
-    QImage image;
-    LoadPictureFile(path, image);
+    constexpr int size = FileThumbnailSize;
+    const QImage image = LoadPictureFile(path, QSize(size, size)).Image;
     QIcon icon;
     if (!image.isNull()) {
-        constexpr int size = FileThumbnailSize;
         QPixmap square(size, size);
         square.fill(Qt::transparent);
         const QPixmap fitted = QPixmap::fromImage(image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -937,19 +935,21 @@ void TFormImagesManager::ShowSelectedGameImage()
     if (rows.size() != 1)
         return;
     const QString path = Games[rows[0]].ImagePath;
-    QImage image;
+    // The window takes the picture's size (up to 1600x1200) where the settings say so.
+    const QSize area = settings_.AdjustWindowToSnapSize ? QSize(1600, 1200) : snapImage_->size();
+    DecodedPicture picture;
     int error = 0;
     if (!path.isEmpty())
-        LoadPictureFile(path, image, &error);
-    if (image.isNull()) {
-        snapImage_->setText(NotRegularFileText(error));
+        picture = LoadPictureFile(path, area, &error);
+    if (picture.Image.isNull()) {
+        snapImage_->setText(NotRegularFileText(error) + PictureNotShownText(picture));
         return;
     }
     if (settings_.AdjustWindowToSnapSize) {
-        SnapPreview->resize(image.size().boundedTo(QSize(1600, 1200)));
-        snapImage_->setPixmap(Fitted(image, SnapPreview->size()));
+        SnapPreview->resize(picture.FullSize.boundedTo(area));
+        snapImage_->setPixmap(Fitted(picture.Image, SnapPreview->size()));
     } else {
-        snapImage_->setPixmap(Fitted(image, snapImage_->size()));
+        snapImage_->setPixmap(Fitted(picture.Image, area));
     }
 }
 
