@@ -27,10 +27,10 @@ QString ShippedDocument(const char *name)
 QString SourceDir() { return QFileInfo(QString::fromUtf8(ZV_TEST_DATA_DIR) + QStringLiteral("/../../src")).canonicalFilePath(); }
 
 // The first captures of a pattern over every source file.
-QSet<QString> CapturedInSources(const QRegularExpression &pattern)
+QSet<QString> CapturedInSources(const QRegularExpression &pattern, const QStringList &files = {QStringLiteral("*.cpp")})
 {
     QSet<QString> found;
-    QDirIterator it(SourceDir(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(SourceDir(), files, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         if (!f.open(QIODevice::ReadOnly))
@@ -47,7 +47,14 @@ QSet<QString> LiteralPathsInSources()
 {
     static const QRegularExpression literal(
         QStringLiteral("\"((?:resources|docs|nightmode|ini_files)/[^\"\\\\]*\\.(?:ico|png|svg|txt|ini|jpg))\""));
-    return CapturedInSources(literal);
+    // Settings name some in the Windows form, with (escaped) backslashes, as defaults in their
+    // headers: "resources\\images\\x.png".
+    static const QRegularExpression backslashed(QStringLiteral(
+        "\"((?:resources|docs|nightmode|ini_files)(?:\\\\\\\\[^\"\\\\]+)+\\.(?:ico|png|svg|txt|ini|jpg))\""));
+    QSet<QString> paths = CapturedInSources(literal);
+    for (const QString &path : CapturedInSources(backslashed, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}))
+        paths.insert(QString(path).replace(QStringLiteral("\\\\"), QStringLiteral("/")));
+    return paths;
 }
 
 // The interface icons the sources ask for by name from the main icons folder.
@@ -76,6 +83,7 @@ TEST(ShippedFiles, EveryFileLoadedFromTheProgramFolderIsThere)
     ASSERT_TRUE(QFileInfo(SourceDir()).isDir());
     const QSet<QString> literal = LiteralPathsInSources();
     EXPECT_TRUE(literal.contains(QStringLiteral("resources/images/about.png"))) << "the scan finds the sources' paths";
+    EXPECT_TRUE(literal.contains(QStringLiteral("resources/images/bkgrd_dark.png"))) << "and the backslashed ones";
     QStringList wanted(literal.begin(), literal.end());
     // Names the code puts together from a folder and a table of names.
     wanted << QStringLiteral("docs/zv-quick-setup-quide.txt") << QStringLiteral("docs/zv-readme.txt")
@@ -87,8 +95,6 @@ TEST(ShippedFiles, EveryFileLoadedFromTheProgramFolderIsThere)
         for (const char *size : {"", "-4K", "-4K_extra"})
             wanted << QStringLiteral("resources/images/%1%2.png").arg(QLatin1String(logo), QLatin1String(size));
     wanted << QStringLiteral("resources/images/clean_install.png") << QStringLiteral("resources/images/clean_install-4K.png");
-    // Night Mode's default background of the games list, named in its settings with backslashes.
-    wanted << QStringLiteral("resources/images/bkgrd_dark.png");
     for (const char *controller : {"Devastator2", "HotRodSE", "SlikStik", "X-Arcade"})
         wanted << QStringLiteral("resources/images/browse_controls/%1.png").arg(QLatin1String(controller));
 
