@@ -471,6 +471,15 @@ QString SetProgramUnderLinkRule(QProcess &process, const QString &program)
         return QString::number(EPERM) + QStringLiteral(": ")
                + QStringLiteral("Cannot run \"%1\". %2")
                      .arg(QDir::toNativeSeparators(judged.Path), RefusedLinkReason(judged.Path, judged.Walk.Refused));
+    // The folder it would run in, where it is not the program's own to blame.
+    if (judged.Walk.Fd >= 0 && !judged.Folder.isEmpty() && judged.FolderWalk.Fd < 0) {
+        const bool refused = !judged.FolderWalk.Refused.isEmpty();
+        const int folderCode = refused ? EPERM : judged.FolderWalk.Error;
+        return QString::number(folderCode) + QStringLiteral(": ")
+               + QStringLiteral("Cannot run \"%1\" in the folder \"%2\". %3")
+                     .arg(QDir::toNativeSeparators(judged.Path), QDir::toNativeSeparators(judged.Folder),
+                          refused ? RefusedLinkReason(judged.Folder, judged.FolderWalk.Refused) : SysErrorMessageW(folderCode));
+    }
     const int code = judged.MayStart() ? SetJudgedProgram(process, judged) : judged.Walk.Error;
     if (code == 0)
         return {};

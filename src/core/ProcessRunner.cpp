@@ -8,6 +8,7 @@
 #include "core/TextCodec.h"
 #include "core/UserMessages.h"
 #include "platform/ChildProcesses.h"
+#include "platform/JudgedPaths.h"
 #include "platform/RegularFiles.h"
 #include "platform/UserInputDuringWaits.h"
 
@@ -193,17 +194,7 @@ QString SetOutputFileUnderLinkRule(QProcess &process, const QString &fileName)
                           refused.isEmpty() ? SysErrorMessageW(-fd) : refused);
     }
     process.setStandardOutputFile(QStringLiteral("/proc/self/fd/") + QString::number(fd), QIODevice::Truncate);
-    // Held until the process has left its start, however it ends.
-    const auto release = [fd, closed = std::make_shared<bool>(false)] {
-        if (!std::exchange(*closed, true))
-            ::close(fd);
-    };
-    auto *holder = new QObject(&process);
-    QObject::connect(holder, &QObject::destroyed, release);
-    QObject::connect(&process, &QProcess::stateChanged, holder, [release](QProcess::ProcessState state) {
-        if (state != QProcess::Starting)
-            release();
-    });
+    HoldUntilStarted(process, fd);
     return {};
 }
 

@@ -194,6 +194,10 @@ JudgedProgram JudgeProgram(const QString &program, const QString &workingFolder)
         return judged;
     }
     judged.Walk = WalkPath(judged.Path);
+    if (!workingFolder.isEmpty()) {
+        judged.Folder = QDir::cleanPath(QDir::current().absoluteFilePath(workingFolder));
+        judged.FolderWalk = WalkPath(judged.Folder);
+    }
     return judged;
 }
 
@@ -230,18 +234,8 @@ std::shared_ptr<StartFromDescriptor> PrepareStart(const QProcess &process, const
 
 }   // namespace
 
-int SetJudgedProgram(QProcess &process, const JudgedProgram &program)
+void HoldUntilStarted(QProcess &process, int fd)
 {
-    if (program.Walk.OpenFolder.isEmpty()) {
-        // Nobody but the owners of the folders on its way can change what the path names: it is
-        // started by that path, as the user named it.
-        process.setProgram(program.Path);
-        return 0;
-    }
-    // A copy of the descriptor, held until the process has left its start, however it ends.
-    const int fd = ::fcntl(program.Walk.Fd, F_DUPFD_CLOEXEC, 3);
-    if (fd < 0)
-        return errno;
     const auto release = [fd, closed = std::make_shared<bool>(false)] {
         if (!std::exchange(*closed, true))
             ::close(fd);
@@ -252,6 +246,34 @@ int SetJudgedProgram(QProcess &process, const JudgedProgram &program)
         if (state != QProcess::Starting)
             release();
     });
+}
+
+int SetJudgedProgram(QProcess &process, const JudgedProgram &program)
+{
+    if (!program.Folder.isEmpty()) {
+        if (program.FolderWalk.OpenFolder.isEmpty()) {
+            process.setWorkingDirectory(program.Folder);
+        } else {
+            // The child enters the folder judged through its descriptor, which it holds from the
+            // fork to its start: whatever stands at the folder's path by then is not gone into.
+            const int folder = ::fcntl(program.FolderWalk.Fd, F_DUPFD_CLOEXEC, 3);
+            if (folder < 0)
+                return errno;
+            HoldUntilStarted(process, folder);
+            process.setWorkingDirectory(QStringLiteral("/proc/self/fd/") + QString::number(folder));
+        }
+    }
+    if (program.Walk.OpenFolder.isEmpty()) {
+        // Nobody but the owners of the folders on its way can change what the path names: it is
+        // started by that path, as the user named it.
+        process.setProgram(program.Path);
+        return 0;
+    }
+    // A copy of the descriptor, held until the process has left its start, however it ends.
+    const int fd = ::fcntl(program.Walk.Fd, F_DUPFD_CLOEXEC, 3);
+    if (fd < 0)
+        return errno;
+    HoldUntilStarted(process, fd);
     const std::shared_ptr<const StartFromDescriptor> start =
         PrepareStart(process, program.Named.contains(QLatin1Char('/')) ? program.Named : program.Path, fd);
     // Should the start from the descriptor fail, QProcess starts the same file through its name

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -140,6 +141,76 @@ TEST(ProgramStarts, AProgramAnotherUserSwapsNeverRunsInItsPlace)
         EXPECT_TRUE(swap.SwappedThroughout()) << "the other user's swaps went on all along";
         swap.End();
         EXPECT_FALSE(QFile::exists(mark)) << "their script ran as root " << ReadFile(mark).count('\n') << " times";
+    }
+}
+
+// The folder a program runs in is the folder judged too: root's emulator reads its settings by a
+// name relative to the folder it runs in, and the other user swaps their folder, holding settings of
+// theirs, in place of root's folder again and again while the runner and the probe start it there.
+// It never reads their settings; and their folder in a shared folder is not run in at all.
+TEST(ProgramStarts, TheFolderAProgramRunsInIsTheFolderJudged)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    constexpr int Tries = 60;
+    const struct {
+        const char *what;
+        mode_t mode;
+        gid_t group;
+    } cases[] = {
+        {"a folder shared with their group", 0775, OtherUser},
+        {"root's folder anyone may write to", 0777, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp;
+        SetOwnerAndMode(tmp.path(), 0, 0, 0755);
+        const QString shared = tmp.path() + "/shared";
+        const QString program = tmp.path() + "/bin/emulator.sh";
+        const QString folder = shared + "/emulator";
+        const QString theirs = shared + "/theirs";
+        const QString read = tmp.path() + "/read.txt";
+        WriteExecutable(program, "#!/bin/sh\ncat settings.ini >> '" + QFile::encodeName(read) + "'\n");
+        WriteFile(folder + "/settings.ini", "root's\n");
+        WriteFile(theirs + "/settings.ini", "theirs\n");
+        SetOwnerAndMode(folder, 0, 0, 0755);
+        SetOwnerAndMode(theirs + "/settings.ini", OtherUser, OtherUser, 0644);
+        SetOwnerAndMode(theirs, OtherUser, OtherUser, 0755);
+        SetOwnerAndMode(shared, 0, c.group, c.mode);
+
+        {
+            SwapLoop swap(folder, theirs);
+            ProcessRunner runner;
+            runner.ReportFailure = [](const QString &, const QString &, const QString &) {};
+            for (int i = 0; i < Tries; ++i) {
+                runner.RunProcess({program, {}, folder, {}, false}, true);
+                AskEmulator({program, {QString::number(i)}, folder, QString()});
+            }
+            EXPECT_TRUE(swap.SwappedThroughout()) << "the other user's swaps went on all along";
+        }
+        const QByteArray said = ReadFile(read);
+        EXPECT_FALSE(said.contains("theirs")) << "their settings were read as root " << said.count("theirs") << " times";
+
+        // Their folder standing in root's place is not run in.
+        if (QFileInfo(folder).ownerId() != OtherUser) {
+            ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(folder).constData(), AT_FDCWD,
+                                  QFile::encodeName(theirs).constData(), RENAME_EXCHANGE),
+                      0);
+        }
+        ASSERT_EQ(QFileInfo(folder).ownerId(), OtherUser);
+        QFile::remove(read);
+        ProcessRunner runner;
+        QStringList failures;
+        runner.ReportFailure = [&failures](const QString &, const QString &, const QString &error) { failures << error; };
+        EXPECT_EQ(runner.RunProcess({program, {}, folder, {}, false}, true), ProcessStartFailed);
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures[0].startsWith(QString::number(EPERM) + ": Cannot run \"" + program + "\" in the folder \"" + folder
+                                           + "\". It is another user's folder"))
+            << failures[0].toStdString();
+        const std::optional<EmulatorAnswer> answer = AskEmulator({program, {"refused"}, folder, QString()});
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->ExitCode, ProcessStartFailed);
+        EXPECT_FALSE(QFile::exists(read)) << "nothing ran in their folder";
     }
 }
 
