@@ -680,7 +680,9 @@ void KeepQtFilesInUsersFolders()
         const QString used = !set.isEmpty() ? (set.startsWith(QLatin1Char('/')) ? set : QString())
             : home.isEmpty()                ? QString()
                                             : home + QLatin1Char('/') + QLatin1String(place.UnderHome);
-        if (!used.isEmpty() && IsUsersOwnPath(used))
+        // Qt and the libraries open what is in them by their names, again and again: not where
+        // another user could swap a folder on the way for one of theirs.
+        if (!used.isEmpty() && IsUsersOwnPath(used) && OpenFolderOnTheWay(used).isEmpty())
             continue;
         if (folder.isEmpty())
             folder = MakePrivateFilesFolder();

@@ -64,8 +64,10 @@ QString NoHomeReason();
 // Qt and the libraries it loads keep files in the user's folders ($XDG_CONFIG_HOME, $XDG_CACHE_HOME,
 // $XDG_DATA_HOME and $XDG_STATE_HOME, each else under HOME): a file chooser's state, font and
 // shader caches. Each of those that is not a folder of the user's own (IsUsersOwnPath; no home
-// gives none) is pointed at a private folder of the program's under /tmp, removed at its end, so
-// that nothing follows a HOME into the system's files or another user's; Qt's shader cache is then
+// gives none), or whose way passes through a folder others may write to without the sticky bit
+// (OpenFolderOnTheWay: Qt and the libraries open it by its name, again and again), is pointed at a
+// private folder of the program's under /tmp, removed at its end, so that nothing follows a HOME
+// into the system's files or another user's; Qt's shader cache is then
 // off. The programs the program starts get the values it was started with (RestoreStartEnvironment).
 // Such folders of the user's that copies killed or crashed left (no running copy holds them) are
 // removed first, whether or not this copy needs one. Where the file system keeps no locks, this

@@ -640,7 +640,18 @@ TEST(PlatformServices, QtFilesStayInTheUsersFolders)
         {"HOME unset", "-", {"-", "-", "-", "-"}, {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}, "private", false},
         {"XDG folders relative or the system's, with a home", base + "/home", {"config", etcFolder, "-", base + "/state"},
          {"XDG_CONFIG_HOME", "XDG_CACHE_HOME"}, "private", true},
+        {"a home of the user's in a folder shared with another user's group", base + "/shared/home", {"-", "-", "-", "-"},
+         {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}, "private", true},
+        {"the user's XDG folder in a folder shared with another user's group", base + "/home", {"-", base + "/shared/cache", "-", "-"},
+         {"XDG_CACHE_HOME"}, base + "/home/.config/QtProject.conf", true},
     };
+    if (root) {
+        // Another user could swap the home, or a folder of it, for one of theirs there.
+        QDir().mkpath(base + "/shared/home");
+        QDir().mkpath(base + "/shared/cache");
+        ASSERT_EQ(::chown(QFile::encodeName(base + "/shared").constData(), 0, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(base + "/shared").constData(), 0775), 0);
+    }
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
         if (r.rootOnly && !root)
@@ -691,6 +702,7 @@ TEST(PlatformServices, QtFilesStayInTheUsersFolders)
         }
         if (r.settings == "private") {
             EXPECT_FALSE(QFileInfo::exists(base + "/home/.config")) << "nothing follows a relative HOME";
+            EXPECT_FALSE(QFileInfo::exists(base + "/shared/home/.config")) << "nothing goes into a home another user could swap";
         }
         if (root) {
             EXPECT_TRUE(QDir(etcFolder).isEmpty()) << "nothing under /etc";
