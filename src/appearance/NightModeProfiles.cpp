@@ -3,6 +3,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
 #include "core/LinkRuleOperations.h"
+#include "catalogue/OwnFileReads.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,8 +39,10 @@ QString ProfileFilePath(const QString &folder, const QString &name)
 
 QStringList ListNightModeProfiles(const QString &folder)
 {
-    QStringList files;
-    ListFilesByExtension(folder, QStringLiteral(".ini"), QString(), files, false, true, 0);
+    // Listed as the program's own folders are: through the folder judged, another user's file
+    // where others may write left out.
+    const QStringList files = OwnFolderEntries(folder, {QStringLiteral("*.ini")}, QDir::Files | QDir::Hidden | QDir::System,
+                                               QDir::Name | QDir::IgnoreCase);
     QStringList profiles{QStringLiteral("Default")};
     for (const QString &file : files) {
         if (!file.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))

@@ -9,8 +9,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +81,37 @@ TEST(NightModeProfiles, ListHasDefaultFirstThenSortedStemsOnce)
     EXPECT_EQ(ProfileListIndex(list, QStringLiteral("DEFAULT")), 0);
     EXPECT_EQ(ProfileListIndex(list, QStringLiteral("gone")), 0);
     EXPECT_EQ(ListNightModeProfiles(dir.path() + QStringLiteral("/missing/")), QStringList{"Default"});
+}
+
+// In a program folder shared with another user's group, what that user put in the profiles'
+// folder or the overlay icons' folder is no profile or folder of the program's: neither is offered.
+TEST(NightModeProfiles, AnotherUsersProfileOrOverlayFolderIsNotOffered)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files to another user";
+    constexpr uid_t other = 65534;
+    QTemporaryDir program;
+    const QString old = ProgramFolder;
+    ProgramFolder = program.path() + QStringLiteral("/");
+    const auto restore = qScopeGuard([&old] { ProgramFolder = old; });
+    const QString overlay = ProgramFolder + QStringLiteral("resources/main_icons/overlay/");
+    for (const char *folder : {"Blue", "Theirs"})
+        QDir().mkpath(overlay + QString::fromLatin1(folder));
+    ProfilesEditor e({QStringLiteral("Mine"), QStringLiteral("Theirs")});
+    for (const QString &shared : {overlay, e.folder})
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, other), 0);
+    for (const QString &theirs : {overlay + QStringLiteral("Theirs"), e.folder + QStringLiteral("Theirs.ini")})
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), other, other), 0);
+    for (const QString &shared : {overlay, e.folder})
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0775), 0);
+
+    EXPECT_EQ(ListNightModeProfiles(e.folder), (QStringList{"Default", "Mine"}));
+    TFormNightMode form(e.theme, e.useActive, e.folder, false);
+    EXPECT_EQ(form.ProfileNames(), (QStringList{"Default", "Mine"}));
+    QStringList offered;
+    for (int i = 0; i < form.ToolBarOverlayIconsFolder->count(); ++i)
+        offered << form.ToolBarOverlayIconsFolder->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"Default", "Blue"}));
 }
 
 // The editor writes the active profile at creation and lists it.

@@ -3,6 +3,7 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/LinkRuleOperations.h"
+#include "catalogue/OwnFileReads.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/LargeScreenLayouts.h"
@@ -938,10 +939,9 @@ void TFormNightMode::FillOverlayIconFolders()
     const QString current = n_.ToolBarOverlayIconsFolder.isEmpty() ? QStringLiteral("Default") : n_.ToolBarOverlayIconsFolder;
     const QSignalBlocker blocker(ToolBarOverlayIconsFolder);
     ToolBarOverlayIconsFolder->clear();
-    QStringList folders;
-    // The program's own folders are listed only where the link rule lets them be read.
-    if (ReachableForReading(OverlayIconsFolder()))
-        ListSubfolders(OverlayIconsFolder(), folders, true, false);
+    // The program's own folders, listed through the folder judged: another user's where others
+    // may write is not offered.
+    QStringList folders = OwnFolderEntries(OverlayIconsFolder(), QDir::Dirs | QDir::NoDotAndDotDot);
     folders.sort(Qt::CaseInsensitive);
     folders.removeIf([](const QString &f) { return f.compare(QLatin1String("img_dark"), Qt::CaseInsensitive) == 0; });
     ToolBarOverlayIconsFolder->addItem(QStringLiteral("Default"));
@@ -971,8 +971,7 @@ void TFormNightMode::FillNightModeProfiles(bool clear, const QString &wanted)
     if (clear || NightModeProfiles->count() == 0) {
         NightModeProfiles->clear();
         // The profiles' folder is listed only where the link rule lets it be read; "Default" stays.
-        NightModeProfiles->addItems(ReachableForReading(folder_) ? ListNightModeProfiles(folder_)
-                                                                 : QStringList{QStringLiteral("Default")});
+        NightModeProfiles->addItems(ListNightModeProfiles(folder_));
     }
     const int index = ProfileListIndex(ProfileNames(), wanted.isEmpty() ? theme_.NightModeProfile : wanted);
     NightModeProfiles->setCurrentIndex(-1);
