@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -125,7 +126,14 @@ QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool
         if (!own->isValid())
             return QuestionEnd::Answered;   // it could not be started
         folder = own->path();
+        // Its removal goes through the folders judged: where the temporary folder lies in a folder
+        // others may write to, another user may have put a folder of theirs in its place by then.
+        own->setAutoRemove(false);
     }
+    const auto removeOwn = qScopeGuard([&own] {
+        if (own)
+            RemoveFolderUnderLinkRule(own->path());
+    });
     QProcess process;
     process.setArguments(question.Arguments);
     process.setWorkingDirectory(folder);
@@ -177,8 +185,10 @@ QuestionEnd PutQuestion(const EmulatorQuestion &question, const std::atomic<bool
     answer.ExitCode = process.exitStatus() == QProcess::CrashExit ? ProcessCrashed : process.exitCode();
     answer.Output = std::move(output);
     if (!question.KeptFile.isEmpty()) {
+        // Read as the program's own files are, through the folders judged: not from another user's
+        // folder put in the place of the one it ran in.
         RegularFile kept(folder + QLatin1Char('/') + question.KeptFile);
-        if (kept.size() <= MostAnswerBytes && OpenRegularFile(kept, QIODevice::ReadOnly))
+        if (OpenOwnFile(kept) && kept.size() <= MostAnswerBytes)
             answer.Kept = kept.readAll();
     }
     return QuestionEnd::Answered;

@@ -214,6 +214,54 @@ TEST(ProgramStarts, TheFolderAProgramRunsInIsTheFolderJudged)
     }
 }
 
+// A question that leaves a file in a temporary folder of its own (-createconfig) has it read from
+// the folder it ran in, and that folder removed, through the folders judged: where the temporary
+// folder lies in a folder shared with another user's group, their folder put in its place after the
+// run is neither read nor removed.
+TEST(ProgramStarts, WhatAQuestionLeavesIsReadFromTheFolderItRanIn)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    QTemporaryDir tmp;
+    SetOwnerAndMode(tmp.path(), 0, 0, 0755);
+    const QString shared = tmp.path() + "/shared";
+    const QString theirs = shared + "/theirs";
+    const QString program = tmp.path() + "/bin/mame.sh";
+    // The other user's swap, made here by the emulator itself once it has written its file: their
+    // folder takes the place of the one it ran in.
+    WriteExecutable(program, "#!/bin/sh\necho \"root's\" > mame.ini\nif [ \"$2\" = swap ]; then here=$(pwd -P); mv \"$here\" "
+                             "\"$here.gone\" && mv '" + QFile::encodeName(theirs) + "' \"$here\"; fi\n");
+    WriteFile(theirs + "/mame.ini", "theirs\n");
+    SetOwnerAndMode(theirs + "/mame.ini", OtherUser, OtherUser, 0644);
+    SetOwnerAndMode(theirs, OtherUser, OtherUser, 0755);
+    SetOwnerAndMode(shared, 0, OtherUser, 0775);
+    const QByteArray tempWas = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(shared));
+    const struct {
+        const char *what;
+        const char *argument;
+        QByteArray kept;
+        QStringList left;   // what stays in the shared folder
+    } cases[] = {
+        {"its own folder", "plain", "root's\n", {"theirs"}},
+        {"their folder in its place", "swap", "", {"zv_ask_??????"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<EmulatorAnswer> answer = AskEmulator({program, {"-createconfig", c.argument}, QString(), "mame.ini"});
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->ExitCode, 0) << answer->StartError.toStdString();
+        EXPECT_EQ(answer->Kept, c.kept);
+        const QStringList left = QDir(shared).entryList(c.left, QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(left.size(), 1) << "in the shared folder: " << QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+        EXPECT_EQ(ReadFile(shared + '/' + left[0] + "/mame.ini"), "theirs\n") << "their folder and file stay theirs";
+    }
+    if (tempWas.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tempWas);
+}
+
 // A program in a folder that others may write to without the sticky bit still runs, from the file
 // judged: a script gets its arguments (and "/dev/fd/<n>" for $0), a binary the path as named for its
 // first argument. In a sticky folder such as /tmp, and in a folder only its owner may write to, a
