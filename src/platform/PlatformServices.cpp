@@ -192,7 +192,10 @@ bool OpenInDesktop(const QString &target, QString *reason, std::function<void(co
     process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(errors->fileName());
+    // Handed over as it was made, through /proc (QProcess opens it before the child starts): where
+    // the temporary folder is one others may write to, another user may have put something else at
+    // its name by then.
+    process->setStandardErrorFile(QStringLiteral("/proc/self/fd/") + QString::number(errors->handle()));
     if (const int code = opener.MayStart() ? SetJudgedProgram(*process, opener) : opener.Walk.Error; code != 0) {
         delete process;
         return fail(QStringLiteral("the desktop's opener could not be started (") + QString::fromLocal8Bit(std::strerror(code))

@@ -35,11 +35,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
@@ -1143,6 +1145,76 @@ TEST(PlatformServices, TheDesktopsOpenerAndXdgMimeRunOnlyAsJudged)
     ASSERT_EQ(ran.size(), 2) << ReadFile(record).constData();
     EXPECT_TRUE(ran[0].startsWith("/dev/fd/") && ran[0].endsWith(" query")) << ran[0].toStdString();
     EXPECT_TRUE(ran[1].startsWith("/dev/fd/") && ran[1].endsWith(" " + sticky + "/faq.txt")) << ran[1].toStdString();
+}
+
+// What the desktop's opener writes to its error output goes to the file made for it, never to
+// whatever stands at that file's name when the opener starts: with the temporary folder in a folder
+// shared with another user's group, that user puts a link to a file of root's in the place of each
+// such file as soon as it appears, again and again while documents are opened. Root's file keeps
+// its bytes.
+TEST(PlatformServices, TheOpenersErrorOutputGoesToTheFileMadeForIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    constexpr int Tries = 1000;
+    QTemporaryDir tmp;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    const QString shared = tmp.path() + "/shared", bin = tmp.path() + "/bin", precious = tmp.path() + "/precious.txt";
+    WriteFile(bin + "/xdg-open", "#!/bin/sh\necho 'the opener spoke' >&2\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(bin + "/xdg-open").constData(), 0755), 0);
+    WriteFile(precious, "root's\n");
+    WriteFile(tmp.path() + "/faq.txt", "text\n");
+    QDir().mkpath(shared);
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0775), 0);
+    const QByteArray oldPath = qgetenv("PATH"), oldTemp = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", oldPath);
+        if (oldTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemp);
+    });
+    qputenv("PATH", bin.toLocal8Bit() + ":/usr/bin:/bin");
+    qputenv("TMPDIR", QFile::encodeName(shared));
+
+    const QByteArray folder = QFile::encodeName(shared), target = QFile::encodeName(precious);
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+        // Only system calls between the fork and the end.
+        if (::syscall(SYS_setgroups, 0, nullptr) != 0 || ::syscall(SYS_setresgid, 65534, 65534, 65534) != 0
+            || ::syscall(SYS_setresuid, 65534, 65534, 65534) != 0)
+            ::_exit(1);
+        const int dir = int(::syscall(SYS_openat, AT_FDCWD, folder.constData(), O_RDONLY | O_DIRECTORY));
+        if (dir < 0)
+            ::_exit(2);
+        alignas(8) char entries[4096];
+        for (;;) {
+            ::syscall(SYS_lseek, dir, 0, SEEK_SET);
+            const long n = ::syscall(SYS_getdents64, dir, entries, sizeof entries);
+            for (long at = 0; at < n;) {
+                // struct linux_dirent64: inode, offset, record length, type, name.
+                const char *record = entries + at;
+                unsigned short length;
+                std::memcpy(&length, record + 16, sizeof length);
+                const char *name = record + 19;
+                if (std::strncmp(name, "zv-opener-", 10) == 0 && record[18] == DT_REG) {
+                    ::syscall(SYS_unlinkat, dir, "bait", 0);
+                    if (::syscall(SYS_symlinkat, target.constData(), dir, "bait") == 0)
+                        ::syscall(SYS_renameat2, dir, "bait", dir, name, RENAME_EXCHANGE);
+                }
+                at += length;
+            }
+        }
+    }
+    ASSERT_GT(swapper, 0);
+    for (int i = 0; i < Tries; ++i)
+        OpenInDesktop(tmp.path() + "/faq.txt");
+    int status = 0;
+    EXPECT_EQ(::waitpid(swapper, &status, WNOHANG), 0) << "the other user's swaps went on all along";
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    EXPECT_EQ(ReadFile(precious), QByteArray("root's\n"));
 }
 
 // An opener slower than the short wait that gives up afterwards still has its reason heard. It
