@@ -2,9 +2,9 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/Globals.h"
+#include "core/FileServices.h"
 #include "core/LinkRuleOperations.h"
 #include "appearance/TImageList.h"
-#include "catalogue/OwnFileReads.h"
 #include "media/preview/PictureDecode.h"
 
 #include <QDir>
@@ -34,7 +34,8 @@ CheckIconProfileList CheckIconsProfile(const QString &iconsFolder, const QString
     CheckIconProfileList list;
     list.items << WindowsThemeIconSet();
     // The sets are the program's own folders: one another user put beside them is no set.
-    QStringList folders = OwnFolderEntries(iconsFolder, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList folders;
+    ListSubfolders(iconsFolder, folders, true, false);
     folders.removeDuplicates();
     for (const QString &name : folders)
         if (name.compare(WindowsThemeIconSet(), Qt::CaseInsensitive) != 0)

@@ -3,7 +3,6 @@
 #include "core/AtomicFileWriter.h"
 #include "core/FileServices.h"
 #include "core/LinkRuleOperations.h"
-#include "catalogue/OwnFileReads.h"
 
 #include <QDir>
 #include <QFile>

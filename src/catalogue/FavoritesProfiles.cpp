@@ -8,7 +8,6 @@
 #include "core/LinkRuleOperations.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
-#include "catalogue/OwnFileReads.h"
 #include "platform/SingleInstanceLock.h"
 
 #include <QDir>

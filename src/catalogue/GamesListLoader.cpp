@@ -10,7 +10,7 @@
 #include "catalogue/GamesListLines.h"
 #include "catalogue/FavoritesProfiles.h"
 #include "catalogue/NameKey.h"
-#include "catalogue/OwnFileReads.h"
+#include "core/LinkRuleOperations.h"
 #include "catalogue/GameExtraData.h"
 #include "catalogue/PlayedGames.h"
 #include "catalogue/XmlText.h"

@@ -7,7 +7,6 @@
 #include "core/TextLines.h"
 #include "core/SafeName.h"
 #include "catalogue/ListFileText.h"
-#include "catalogue/OwnFileReads.h"
 #include "catalogue/SoftwareLists.h"
 #include "platform/SingleInstanceLock.h"
 #include "core/AtomicFileWriter.h"

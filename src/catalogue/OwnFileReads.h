@@ -2,7 +2,6 @@
 
 #include "platform/RegularFiles.h"
 
-#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +16,3 @@ enum class FileOwner { Program, Other };
 // there, EPERM when the link rule refused it, one of RegularFiles.h's numbers for a pipe, socket or
 // device) and the reason alone, in words, in *reason.
 bool OpenFileForReading(RegularFile &file, FileOwner owner, QString *reason = nullptr, int *code = nullptr);
-
-// The names in one of the program's own folders, as QDir::entryList gives them, without what
-// another user put there where others may write (each noted once as not read); none when the
-// folder itself is not reached under the rule.
-QStringList OwnFolderEntries(const QString &folder, const QStringList &nameFilters, QDir::Filters filters,
-                             QDir::SortFlags sort = QDir::NoSort);
-QStringList OwnFolderEntries(const QString &folder, QDir::Filters filters, QDir::SortFlags sort = QDir::NoSort);

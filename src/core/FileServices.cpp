@@ -6,6 +6,7 @@
 #include "core/DataPaths.h"
 #include "core/DosDateTime.h"
 #include "core/LeftoverTemporaryFiles.h"
+#include "core/LinkRuleOperations.h"
 #include "core/MessageDigests.h"
 #include "platform/PeVersion.h"
 #include "platform/RegularFiles.h"
@@ -559,9 +560,12 @@ void ListSubfolders(const QString &folder, QStringList &list, bool clear, bool f
         list.clear();
     if (folder.isEmpty())
         return;
-    for (const QFileInfo &info : FolderEntries(folder))
-        if (info.isDir() && !info.fileName().startsWith(u'.'))
-            list << (fullPaths ? info.filePath() : info.fileName());
+    // The folders listed are the program's own (its icon sets, its overlay folders): listed through
+    // the folder judged, without what another user put there where others may write.
+    const QString prefix = AppendBackslash(folder);
+    for (const QString &name : OwnFolderEntries(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+        if (!name.startsWith(u'.'))
+            list << (fullPaths ? prefix + name : name);
 }
 
 void ListControllerConfigNames(const QString &folder, QStringList &list, bool clear)

@@ -3,7 +3,9 @@
 #include "platform/RegularFiles.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -117,6 +119,13 @@ int OpenOwnFolder(const QString &folder);
 // The path by which the folder open as `fd` is listed (QDir): the folder itself, whatever its
 // names lead to by now.
 QString OpenFolderPath(int fd);
+
+// The names in one of the program's own folders, as QDir::entryList gives them, without what
+// another user put there where others may write (each noted once as not read); none when the
+// folder itself is not reached under the rule.
+QStringList OwnFolderEntries(const QString &folder, const QStringList &nameFilters, QDir::Filters filters,
+                             QDir::SortFlags sort = QDir::NoSort);
+QStringList OwnFolderEntries(const QString &folder, QDir::Filters filters, QDir::SortFlags sort = QDir::NoSort);
 
 // While one of these lives, every write or removal calls it with the file's real path right after
 // its check and before anything is opened or made, so that tests can change the folders in between.

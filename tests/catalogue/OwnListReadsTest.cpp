@@ -6,7 +6,6 @@
 #include "catalogue/FavoritesProfiles.h"
 #include "catalogue/GamesListLoader.h"
 #include "catalogue/GamesListSwap.h"
-#include "catalogue/OwnFileReads.h"
 #include "catalogue/PlayedGames.h"
 #include "core/DataPaths.h"
 #include "core/LinkRuleOperations.h"

@@ -13,7 +13,6 @@
 #include "appearance/ThemeHelpers.h"
 #include "appearance/ThemeState.h"
 #include "catalogue/GamesListItems.h"
-#include "catalogue/OwnFileReads.h"
 #include "media/icons/ProgramIcons.h"
 
 #include <QCheckBox>

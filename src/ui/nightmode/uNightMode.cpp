@@ -3,7 +3,6 @@
 #include "core/FileServices.h"
 #include "core/Globals.h"
 #include "core/LinkRuleOperations.h"
-#include "catalogue/OwnFileReads.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/LargeScreenLayouts.h"
@@ -939,9 +938,9 @@ void TFormNightMode::FillOverlayIconFolders()
     const QString current = n_.ToolBarOverlayIconsFolder.isEmpty() ? QStringLiteral("Default") : n_.ToolBarOverlayIconsFolder;
     const QSignalBlocker blocker(ToolBarOverlayIconsFolder);
     ToolBarOverlayIconsFolder->clear();
-    // The program's own folders, listed through the folder judged: another user's where others
-    // may write is not offered.
-    QStringList folders = OwnFolderEntries(OverlayIconsFolder(), QDir::Dirs | QDir::NoDotAndDotDot);
+    // Another user's folder where others may write is not offered.
+    QStringList folders;
+    ListSubfolders(OverlayIconsFolder(), folders, true, false);
     folders.sort(Qt::CaseInsensitive);
     folders.removeIf([](const QString &f) { return f.compare(QLatin1String("img_dark"), Qt::CaseInsensitive) == 0; });
     ToolBarOverlayIconsFolder->addItem(QStringLiteral("Default"));
