@@ -7,6 +7,7 @@
 #include "core/TextCodec.h"
 #include "platform/PlatformServices.h"
 #include "core/MameOptionFile.h"
+#include "core/RefusedLinkWrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,6 +215,10 @@ MameSaveResult SaveCustomOptionFile(const MameOptionFile &lines, const QString &
         return refused;
     if (lines.LineCount() > 0)
         return SaveMameOptionFile(lines, path);
+    // Nothing left to differ is no reason to remove a file whose read failed: what it holds was
+    // never read.
+    if (!UnreadFileRefusal(path).isEmpty())
+        return MameSaveResult::WriteFailed;
     const FileWriteResult removed = RemoveUsersOwnFile(path);
     InvalidateFolderListing(QFileInfo(path).absolutePath());
     return removed ? MameSaveResult::Removed : SaveResultOf(removed);
