@@ -18,6 +18,7 @@
 #include "core/ProcessRunner.h"
 #include "core/ProgramFolderAccess.h"
 #include "core/SimpleThread.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "ui/common/ColorCopyPastePopup.h"
@@ -275,8 +276,11 @@ void ShowUnconvertedFiles(QStringList files, const QString &firstLine)
         return;
     PrepareMessageBox(false);
     AddMessageBoxText(firstLine + QStringLiteral("\r\n"));
-    for (const QString &file : std::as_const(files))
+    // Each with why and what became of it.
+    for (const QString &file : std::as_const(files)) {
         AddMessageBoxText(QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), ThemePalette[2]);
+        AddMessageBoxText(QStringLiteral("    ") + UnwrittenFileLine(file) + QStringLiteral("\r\n"));
+    }
     ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Files not converted."), -1, MessageIconError, 0, 2);
 }
 

@@ -130,7 +130,8 @@ TEST(FailedSaveMain, FiltersTheStartCouldNotMoveStayInTheMainIniUntilMoved)
     session(true);
     ASSERT_FALSE(answers.texts.isEmpty());
     EXPECT_TRUE(answers.texts[0].contains("the settings they hold stay in their older form")) << answers.texts[0].toStdString();
-    EXPECT_TRUE(answers.texts[0].contains(QDir::toNativeSeparators(filters))) << answers.texts[0].toStdString();
+    EXPECT_TRUE(QString(answers.texts[0]).remove('\r').contains(QDir::toNativeSeparators(filters) + "\n    Is a directory."))
+        << answers.texts[0].toStdString();
     const IniFile kept(GetMainIniFile());
     EXPECT_EQ(kept.ReadString("ListFilter", "HideBiosSets", ""), "1") << "the close dropped the filters not moved";
     EXPECT_EQ(kept.ReadString("ListFilter", "MachineTypeConsoleSystems", ""), "0");
