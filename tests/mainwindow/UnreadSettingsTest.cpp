@@ -107,6 +107,9 @@ TEST(UnreadSettings, AFileNotReadAtTheStartKeepsItsBytesAndIsToldOnce)
              main.CreateCustomGamesListNew = false;
              EXPECT_FALSE(main.CreateConsoleGamesLists({Atari2600}, false, true)) << "games added to a list not read";
          }},
+        // A games list read at the start is not taken for one without a status line.
+        {"MAME's status file, read with its list at the start", [] { return GamesListFolder(0, 1) + "mame.zvstatus"; },
+         [] { return ReadFile(GamesListFolder(0, 1) + "mame.zvstatus"); }, [](TFormMain &) {}},
         // Saves that would leave a file read as empty nothing to hold remove it: not one not read.
         {"sysgamefolders.ini, the games folders window's OK", [] { return GetSysGameFoldersIniName(); },
          [] {
