@@ -161,7 +161,7 @@ SettingsSaveResult SaveSupermodelSettings(const QString &path, bool perGame, con
     }
     if (perGame && written == 0) {
         SettingsSaveResult result;
-        if (QFileInfo(path).isFile() && (IsReadOnlyFileW(path) || !RemoveFileUnderLinkRule(path).ok))
+        if (QFileInfo(path).isFile() && (IsReadOnlyFileW(path) || !RemoveEmptiedFile(path).ok))
             result.errors << SettingsFileErrorLine(path);
         return result;
     }

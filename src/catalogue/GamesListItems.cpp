@@ -2,6 +2,7 @@
 
 #include "core/ArcadeSystems.h"
 #include "core/LinkRuleOperations.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/SharedTables.h"
 #include "platform/RegularFiles.h"
 
@@ -99,24 +100,30 @@ void ReleaseGuard(int slot)
 LineBufferRef LineBuffer::Read(const QString &fileName, qint64 smallestMapped)
 {
     const int fd = OpenRegularFile(fileName, O_RDONLY);
-    return fd < 0 ? nullptr : FromDescriptor(fd, smallestMapped);
+    int error = 0;
+    return fd < 0 ? nullptr : FromDescriptor(fd, smallestMapped, error);
 }
 
 LineBufferRef LineBuffer::ReadOwn(const QString &fileName, qint64 smallestMapped, int *error)
 {
     const int fd = OpenFileUnderLinkRule(fileName, O_RDONLY);
+    int code = fd < 0 ? -fd : 0;
+    LineBufferRef buffer = fd < 0 ? nullptr : FromDescriptor(fd, smallestMapped, code);
+    // As every read of the program's own files: one there that could not be read is no empty one.
+    NoteUnreadFile(fileName, code);
     if (error)
-        *error = fd < 0 ? -fd : 0;
-    return fd < 0 ? nullptr : FromDescriptor(fd, smallestMapped);
+        *error = code;
+    return buffer;
 }
 
-LineBufferRef LineBuffer::FromDescriptor(int fd, qint64 smallestMapped)
+LineBufferRef LineBuffer::FromDescriptor(int fd, qint64 smallestMapped, int &error)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size >= qint64(UINT32_MAX)) {
         ::close(fd);
         return nullptr;
     }
+    FailReadsForTests(fd);
     // Most software lists are a few kilobytes: a copy costs less than a mapping of their own (and
     // its unmapping, which stops every thread of the program), and the guard slots stay free for
     // the large lists. Large lists are mapped, populated at once: touching a large list page by
@@ -143,12 +150,15 @@ LineBufferRef LineBuffer::FromDescriptor(int fd, qint64 smallestMapped)
         const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            error = errno;
         if (n <= 0)
             break;
         done += n;
     }
     ::close(fd);
-    if (done == 0)
+    // What was read before a read failed is no whole file.
+    if (done == 0 || error != 0)
         return nullptr;
     bytes.truncate(done);
     return Own(std::move(bytes));

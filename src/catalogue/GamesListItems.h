@@ -34,8 +34,9 @@ public:
     static constexpr qint64 DefaultSmallestMapped = qint64(1) << 20;
     static LineBufferRef Read(const QString &fileName, qint64 smallestMapped = DefaultSmallestMapped);
     // The same for one of the program's own files (its lists), read under the link rule: *error
-    // (when given) gets 0 for a file that was opened (empty or not), else the error number of
-    // OpenFileForReading.
+    // (when given) gets 0 for a file that was read (empty or not), else the error number of
+    // OpenFileForReading or of the read; a file there that could not be read is noted as such
+    // (NoteUnreadFile), as ReadOwnFile notes it.
     static LineBufferRef ReadOwn(const QString &fileName, qint64 smallestMapped = DefaultSmallestMapped, int *error = nullptr);
     static LineBufferRef Own(QByteArray bytes);
     QByteArrayView View() const { return QByteArrayView(data_, size_); }
@@ -49,8 +50,9 @@ public:
 private:
     friend class LineBufferRef;
     LineBuffer() = default;
-    // Takes the descriptor of an open regular file and closes it.
-    static LineBufferRef FromDescriptor(int fd, qint64 smallestMapped);
+    // Takes the descriptor of an open regular file and closes it; `error` takes the number of a
+    // read that failed (then null).
+    static LineBufferRef FromDescriptor(int fd, qint64 smallestMapped, int &error);
     mutable std::atomic<int> holders_{0};
     void *map_ = nullptr;
     int guardSlot_ = -1;

@@ -4,6 +4,7 @@
 #include "core/DataPaths.h"
 #include "core/FileLookup.h"
 #include "core/FileStreams.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/TextHelpers.h"
 #include "core/TextCodec.h"
 #include "core/TextLines.h"
@@ -1069,7 +1070,8 @@ namespace {
 // read error.
 void NoteUnreadListFile(GatheredLists &lists, const QString &path, int error)
 {
-    if (error != 0 && error != ENOENT && error != EPERM && NotRegularFileText(error).isEmpty())
+    // A read that failed is told as every such file is (NoteUnreadFile), once.
+    if (error != 0 && error != ENOENT && error != EPERM && NotRegularFileText(error).isEmpty() && UnreadFileRefusal(path).isEmpty())
         lists.ListWarnings.append(QStringLiteral("The games list file %1 was not read: %2")
                                       .arg(QDir::toNativeSeparators(path), SysErrorMessageW(error)));
 }

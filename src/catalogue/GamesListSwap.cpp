@@ -4,6 +4,7 @@
 #include "core/DataPaths.h"
 #include "core/FileServices.h"
 #include "core/LinkRuleOperations.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/TextLines.h"
 #include "core/SafeName.h"
 #include "catalogue/ListFileText.h"
@@ -191,6 +192,9 @@ private:
     bool IsFile(const QString &path) const { return QFileInfo(path).isFile(); }
     bool Exists(const QString &path) const { return QFileInfo::exists(path); }
     bool Move(const QString &from, const QString &to) { return Step() && RenamePath(from, to) == 0; }
+    // An old file whose read failed in this run is no more replaced by a swap than by a save: it
+    // keeps its bytes, and the new list waits for the next start.
+    bool MoveAside(const QString &from, const QString &to) { return UnreadFileRefusal(from).isEmpty() && Move(from, to); }
     // A folder already there counts only where the link rule reaches it.
     bool MakeFolder(const QString &path) { return (Exists(path) || Step()) && MakeFoldersUnderLinkRule(path); }
 
@@ -253,7 +257,7 @@ private:
             if (!MakeFolder(made))
                 return Failed(made);
         for (const QString &name : replaced)
-            if (IsFile(list_.Folder + name) && !Move(list_.Folder + name, list_.Aside + name))
+            if (IsFile(list_.Folder + name) && !MoveAside(list_.Folder + name, list_.Aside + name))
                 return Failed(list_.Folder + name);
         const QStringList going = SoftwareListFilesGoing();
         if (!going.isEmpty() || !software_.Made.isEmpty())
@@ -261,7 +265,7 @@ private:
                 if (!MakeFolder(made))
                     return Failed(made);
         for (const QString &name : going)
-            if (!Move(software_.Folder + name, software_.Aside + name))
+            if (!MoveAside(software_.Folder + name, software_.Aside + name))
                 return Failed(software_.Folder + name);
         if (!software_.Made.isEmpty() && !MakeFolder(software_.Folder))
             return Failed(software_.Folder);
@@ -275,7 +279,7 @@ private:
                 continue;   // already in place
             if (!Exists(place.Aside + name) && !Exists(place.Added + name)) {
                 if (IsFile(place.Folder + name)) {
-                    if (!Move(place.Folder + name, place.Aside + name))
+                    if (!MoveAside(place.Folder + name, place.Aside + name))
                         return Failed(place.Folder + name);
                 } else if (!Exists(place.Folder + name)) {
                     if (!Step())

@@ -712,7 +712,7 @@ bool SaveNameListFile(const QString &file, QStringList names)
     if (IniFile::IsReadOnly(file))
         return false;   // a read-only list is neither rewritten nor deleted
     if (names.isEmpty())
-        return !QFileInfo::exists(file) || RemoveFileUnderLinkRule(file);
+        return !QFileInfo::exists(file) || RemoveEmptiedFile(file);
     QByteArray text;
     for (const QString &n : std::as_const(names))
         text += n.toUtf8() + "\r\n";
@@ -1139,12 +1139,12 @@ FileWriteResult SaveSoftwareListAssignment(const std::vector<QStringList> &lists
             text += "\r\n";
         text += '[' + SystemDisplayName(system).toUtf8() + "]\r\n" + section;
     }
-    FileWriteResult result;
     if (text.isEmpty()) {
-        result.ok = !QFileInfo::exists(file) || RemoveFileUnderLinkRule(file);
-        if (!result.ok)
-            result.errorText = u"Cannot delete file \"%1\"."_s.arg(QDir::toNativeSeparators(file));
-        return result;
+        if (QFileInfo::exists(file))
+            return RemoveEmptiedFile(file);
+        FileWriteResult nothing;
+        nothing.ok = true;
+        return nothing;
     }
     ForceFileFolder(file);
     return WriteFileAtomically(file, text);

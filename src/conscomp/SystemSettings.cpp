@@ -195,7 +195,7 @@ bool SaveSystemGameFolders(const ConsoleSystemSettings &s, const QString &file)
     if (ini.IsEmpty()) {
         if (IniFile::IsReadOnly(path))
             return false;
-        return !QFileInfo::exists(path) || RemoveFileUnderLinkRule(path);
+        return !QFileInfo::exists(path) || RemoveEmptiedFile(path);
     }
     return ini.UpdateFile();
 }

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -36,6 +37,46 @@ const ByteKey MachineTypeKeys[] = {
 };
 
 
+
+// The filter settings older versions kept in the main INI: these [ListFilter] keys of the machine
+// types (with their names in [MachineType]) and of [Miscellaneous], and these sections as they are.
+const QString OlderListFilter = QStringLiteral("ListFilter");
+constexpr const char *OlderMachineTypeKeys[][2] = {
+    {"MachineTypeArcadeSystems", "ArcadeSystems"},
+    {"MachineTypeConsoleSystems", "ConsoleSystems"},
+    {"MachineTypeComputerSystems", "ComputerSystems"},
+    {"MachineTypeHandheldSystems", "HandheldSystems"},
+    {"MachineTypeMAMEMachinesWithSoftwareList", "MAMEMachinesWithSoftwareList"},
+    {"MachineTypeMAMEMachinesWithoutSoftwareList", "MAMEMachinesWithoutSoftwareList"},
+    {"MachineTypeMAMESoftwareListGames", "MAMESoftwareListGames"},
+    {"EnableMAMEMachinesFilterPanel", "EnableMAMEMachinesFilterPanel"},
+};
+constexpr const char *OlderMiscellaneousKeys[] = {
+    "BiosNoBios", "HideBiosSets", "InterfaceType", "AudioType", "DevicesNoDevices", "HideDeviceSets", "GamesROMs",
+    "CategoryCasino", "CategoryFruitMachines", "CategorySlotMachines", "CategoryRhythm", "CategoryMature",
+    "CategoryMahjong", "CategoryTabletop", "CategoryPinMAME", "CategoryBoardGame", "CategoryQuiz",
+    "CategoryUtilities", "CategoryCalculator", "CategoryEducational", "CategoryElectronic", "CategoryPrinters",
+    "CategoryPhones", "CategoryMusic", "CategoryMAMEConsoleMachines", "CategoryMAMEComputerMachines",
+    "CategoryMAMEHandheldMachines", "HideGamesWithCHDFiles", "HideNoDumpROMsGames", "ScreenOrientation",
+    "SaveState", "OnlyNeoGeoMVS", "OnlySTVMultiSlot", "ShowMergedSetsOnly", "ShowOnlySetsCRC32Collision",
+    "HideMAMESoftlist_vgmplay", "SpecialList", "FilterMAMEGamesMainCPU",
+};
+constexpr const char *OlderFilterSections[] = {"ListFilter_Arcade", "ListFilter_ConsoleComputer", "ListFilter_ArcadeQuick",
+                                               "ListFilter_ConsoleComputerQuick"};
+
+// The older [ListFilter] lines of the main INI, as they stand, by lower-case name.
+QHash<QString, QString> OlderListFilterLines(const IniFile &mainIni)
+{
+    QHash<QString, QString> lines;
+    for (const QString &line : mainIni.ReadSectionValues(OlderListFilter)) {
+        const QString name = line.section(QLatin1Char('='), 0, 0).toLower();
+        const auto older = [&name](const char *key) { return name == QString::fromLatin1(key).toLower(); };
+        if (std::any_of(std::begin(OlderMachineTypeKeys), std::end(OlderMachineTypeKeys), [&](const auto &keys) { return older(keys[0]); })
+            || std::any_of(std::begin(OlderMiscellaneousKeys), std::end(OlderMiscellaneousKeys), older))
+            lines.insert(name, line);
+    }
+    return lines;
+}
 
 // A switch: 0 or 1.
 quint8 Flag(const IniFile &ini, const QString &section, const QString &key, quint8 def, QStringList *outOfRange)
@@ -95,11 +136,10 @@ void GamesFilterSettings::ResetFilters()
         Miscellaneous[i] = MiscellaneousFilterKeys[i].defaultValue;
 }
 
-void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k, QStringList *outOfRange)
+namespace {
+
+void ReadThumbnailSettings(GamesFilterSettings &settings, const IniFile &ini, bool uhd4k, QStringList *outOfRange)
 {
-    if (!FileExistsNotEmpty(iniFile))
-        return;
-    const IniFile ini(iniFile);
     ThumbnailSettings &t = settings.Thumbnails;
     const int defaultWidth = uhd4k ? 272 : 144;
     const int defaultHeight = uhd4k ? 332 : 178;
@@ -139,6 +179,41 @@ void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile
     t.ShowIconInNoThumbnail = Flag(ini, Thumbnails, QStringLiteral("ShowIconInNoThumbnail"), 1, outOfRange);
 }
 
+void ReadSystemFilters(GamesFilterSettings &settings, const IniFile &ini, QStringList *outOfRange)
+{
+    for (const ByteKey &k : MachineTypeKeys)
+        settings.*k.field = Flag(ini, MachineType, QLatin1String(k.key), settings.*k.field, outOfRange);
+    for (int s = 0; s < GamesFilterArcadeCount; ++s)
+        settings.ArcadeSystemShown[size_t(s)] = Flag(ini, ArcadeSection, ArcadeSystemKey(s), 1, outOfRange);
+    for (int s = 0; s < GamesFilterConsoleCount; ++s)
+        settings.ConsoleSystemShown[size_t(s)] = Flag(ini, ConsoleSection, GamesFilterConsoleKey(s), 1, outOfRange);
+}
+
+void ReadQuickSystemFilters(GamesFilterSettings &settings, const IniFile &ini, QStringList *outOfRange)
+{
+    for (int s = 1; s < GamesFilterArcadeCount; ++s)
+        settings.ArcadeQuick[size_t(s)] = Flag(ini, ArcadeQuickSection, ArcadeSystemKey(s), 0, outOfRange);
+    for (int s = 1; s < GamesFilterConsoleCount; ++s)
+        settings.ConsoleQuick[size_t(s)] = Flag(ini, ConsoleQuickSection, GamesFilterConsoleKey(s), 0, outOfRange);
+}
+
+void ReadGamesFilters(GamesFilterSettings &settings, const IniFile &ini, QStringList *outOfRange)
+{
+    for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i) {
+        const MiscellaneousFilterKey &k = MiscellaneousFilterKeys[i];
+        settings.Miscellaneous[i] =
+            ReadIntegerInRange(ini, Miscellaneous, QLatin1String(k.key), k.defaultValue, 0, k.highest, outOfRange);
+    }
+}
+
+}   // namespace
+
+void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k, QStringList *outOfRange)
+{
+    if (FileExistsNotEmpty(iniFile))
+        ReadThumbnailSettings(settings, IniFile(iniFile), uhd4k, outOfRange);
+}
+
 bool SaveThumbnailSettings(const GamesFilterSettings &settings, const QString &iniFile)
 {
     IniFile ini;
@@ -171,15 +246,8 @@ bool SaveThumbnailSettings(const GamesFilterSettings &settings, const QString &i
 
 void LoadSystemFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
 {
-    if (!FileExistsNotEmpty(iniFile))
-        return;
-    const IniFile ini(iniFile);
-    for (const ByteKey &k : MachineTypeKeys)
-        settings.*k.field = Flag(ini, MachineType, QLatin1String(k.key), settings.*k.field, outOfRange);
-    for (int s = 0; s < GamesFilterArcadeCount; ++s)
-        settings.ArcadeSystemShown[size_t(s)] = Flag(ini, ArcadeSection, ArcadeSystemKey(s), 1, outOfRange);
-    for (int s = 0; s < GamesFilterConsoleCount; ++s)
-        settings.ConsoleSystemShown[size_t(s)] = Flag(ini, ConsoleSection, GamesFilterConsoleKey(s), 1, outOfRange);
+    if (FileExistsNotEmpty(iniFile))
+        ReadSystemFilters(settings, IniFile(iniFile), outOfRange);
 }
 
 bool SaveSystemFilters(const GamesFilterSettings &settings, const QString &iniFile)
@@ -198,13 +266,8 @@ bool SaveSystemFilters(const GamesFilterSettings &settings, const QString &iniFi
 
 void LoadQuickSystemFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
 {
-    if (!FileExistsNotEmpty(iniFile))
-        return;
-    const IniFile ini(iniFile);
-    for (int s = 1; s < GamesFilterArcadeCount; ++s)
-        settings.ArcadeQuick[size_t(s)] = Flag(ini, ArcadeQuickSection, ArcadeSystemKey(s), 0, outOfRange);
-    for (int s = 1; s < GamesFilterConsoleCount; ++s)
-        settings.ConsoleQuick[size_t(s)] = Flag(ini, ConsoleQuickSection, GamesFilterConsoleKey(s), 0, outOfRange);
+    if (FileExistsNotEmpty(iniFile))
+        ReadQuickSystemFilters(settings, IniFile(iniFile), outOfRange);
 }
 
 bool SaveQuickSystemFilters(const GamesFilterSettings &settings, const QString &iniFile)
@@ -221,14 +284,8 @@ bool SaveQuickSystemFilters(const GamesFilterSettings &settings, const QString &
 
 void LoadGamesFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
 {
-    if (!FileExistsNotEmpty(iniFile))
-        return;
-    const IniFile ini(iniFile);
-    for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i) {
-        const MiscellaneousFilterKey &k = MiscellaneousFilterKeys[i];
-        settings.Miscellaneous[i] =
-            ReadIntegerInRange(ini, Miscellaneous, QLatin1String(k.key), k.defaultValue, 0, k.highest, outOfRange);
-    }
+    if (FileExistsNotEmpty(iniFile))
+        ReadGamesFilters(settings, IniFile(iniFile), outOfRange);
 }
 
 bool SaveGamesFilters(const GamesFilterSettings &settings, const QString &iniFile)
@@ -244,17 +301,26 @@ bool SaveGamesFilters(const GamesFilterSettings &settings, const QString &iniFil
 void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k,
                                 QStringList *outOfRange, GamesFilterGroups *groupsOutOfRange)
 {
+    if (FileExistsNotEmpty(iniFile))
+        LoadAllGamesFilterSettings(settings, IniFile(iniFile), uhd4k, outOfRange, groupsOutOfRange);
+    else if (groupsOutOfRange)
+        *groupsOutOfRange = GamesFilterGroups();
+}
+
+void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const IniFile &ini, bool uhd4k, QStringList *outOfRange,
+                                GamesFilterGroups *groupsOutOfRange)
+{
     QStringList notes;
     const auto noted = [&notes](auto load) {
         const qsizetype before = notes.size();
         load();
         return notes.size() > before;
     };
-    LoadThumbnailSettings(settings, iniFile, uhd4k, &notes);
+    ReadThumbnailSettings(settings, ini, uhd4k, &notes);
     GamesFilterGroups groups;
-    groups.SystemFilters = noted([&] { LoadSystemFilters(settings, iniFile, &notes); });
-    groups.QuickSystemFilters = noted([&] { LoadQuickSystemFilters(settings, iniFile, &notes); });
-    groups.GamesFilters = noted([&] { LoadGamesFilters(settings, iniFile, &notes); });
+    groups.SystemFilters = noted([&] { ReadSystemFilters(settings, ini, &notes); });
+    groups.QuickSystemFilters = noted([&] { ReadQuickSystemFilters(settings, ini, &notes); });
+    groups.GamesFilters = noted([&] { ReadGamesFilters(settings, ini, &notes); });
     if (outOfRange)
         *outOfRange << notes;
     if (groupsOutOfRange)
@@ -268,4 +334,57 @@ bool SaveAllGamesFilterSettings(const GamesFilterSettings &settings, const QStri
     const bool quick = SaveQuickSystemFilters(settings, iniFile);
     const bool misc = SaveGamesFilters(settings, iniFile);
     return thumbnails && systems && quick && misc;
+}
+
+bool HoldsOlderGamesFilters(const IniFile &mainIni)
+{
+    if (mainIni.SectionExists(Thumbnails) || !OlderListFilterLines(mainIni).isEmpty())
+        return true;
+    return std::any_of(std::begin(OlderFilterSections), std::end(OlderFilterSections),
+                       [&mainIni](const char *section) { return mainIni.SectionExists(QString::fromLatin1(section)); });
+}
+
+QStringList OlderGamesFiltersLines(const IniFile &mainIni)
+{
+    const QHash<QString, QString> filterLines = OlderListFilterLines(mainIni);
+    const auto line = [&filterLines](const char *key) { return filterLines.value(QString::fromLatin1(key).toLower()); };
+    QStringList lines;
+    if (mainIni.SectionExists(Thumbnails))
+        lines << QStringLiteral("[Thumbnails]") << mainIni.ReadSectionLines(Thumbnails);
+    lines << QString() << QStringLiteral("[MachineType]");
+    for (const auto &keys : OlderMachineTypeKeys)
+        if (const QString old = line(keys[0]); !old.isEmpty())
+            lines << QLatin1String(keys[1]) + QLatin1Char('=') + old.section(QLatin1Char('='), 1);
+    for (const char *section : OlderFilterSections) {
+        const QString name = QString::fromLatin1(section);
+        if (mainIni.SectionExists(name))
+            lines << QString() << QLatin1Char('[') + name + QLatin1Char(']') << mainIni.ReadSectionLines(name);
+    }
+    lines << QString() << QStringLiteral("[Miscellaneous]");
+    for (const char *key : OlderMiscellaneousKeys)
+        if (const QString old = line(key); !old.isEmpty())
+            lines << old;
+    return lines;
+}
+
+void EraseOlderGamesFilters(IniFile &mainIni)
+{
+    mainIni.EraseSection(Thumbnails);
+    for (const char *section : OlderFilterSections)
+        mainIni.EraseSection(QString::fromLatin1(section));
+    for (const auto &keys : OlderMachineTypeKeys)
+        mainIni.DeleteKey(OlderListFilter, QString::fromLatin1(keys[0]));
+    for (const char *key : OlderMiscellaneousKeys)
+        mainIni.DeleteKey(OlderListFilter, QString::fromLatin1(key));
+}
+
+void CopyOlderGamesFilters(const IniFile &from, IniFile &to)
+{
+    for (const QString &line : OlderListFilterLines(from))
+        to.WriteString(OlderListFilter, line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    if (from.SectionExists(Thumbnails))
+        to.WriteSectionLines(Thumbnails, from.ReadSectionLines(Thumbnails));
+    for (const char *section : OlderFilterSections)
+        if (const QString name = QString::fromLatin1(section); from.SectionExists(name))
+            to.WriteSectionLines(name, from.ReadSectionLines(name));
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 
+class IniFile;
+
 // The thumbnail view's cell and paint settings ([Thumbnails] of games_filters.ini).
 struct ThumbnailSettings {
     // The cell sizes the settings window offers; sizes read from the file are kept inside.
@@ -114,3 +116,19 @@ struct GamesFilterGroups {
 void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k,
                                 QStringList *outOfRange = nullptr, GamesFilterGroups *groupsOutOfRange = nullptr);
 bool SaveAllGamesFilterSettings(const GamesFilterSettings &settings, const QString &iniFile);
+// The same readers, of a file already in memory.
+void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const IniFile &ini, bool uhd4k,
+                                QStringList *outOfRange = nullptr, GamesFilterGroups *groupsOutOfRange = nullptr);
+
+// ---- The filter settings older versions kept in the main INI -----------------------------------
+// Its [Thumbnails] and system filter sections and the [ListFilter] keys of the machine types and
+// of [Miscellaneous], which the start moves into games_filters.ini once.
+
+// Whether the main INI holds any of them.
+bool HoldsOlderGamesFilters(const IniFile &mainIni);
+// games_filters.ini's lines made of them (the "[MachineType]" and "[Miscellaneous]" headers always).
+QStringList OlderGamesFiltersLines(const IniFile &mainIni);
+// Takes them out of the main INI, once games_filters.ini holds them.
+void EraseOlderGamesFilters(IniFile &mainIni);
+// Puts them, as `from` holds them, into `to`: a main INI built anew while they are not moved.
+void CopyOlderGamesFilters(const IniFile &from, IniFile &to);

@@ -220,11 +220,12 @@ int RemoveLeftoverCopies()
         const bool sameBoot = m.captured(1).toLatin1() == BootId();
         if (sameBoot && StartTimeText(m.captured(2).toLongLong()) == m.captured(3).toLatin1())
             continue;   // its process still runs (this one included): its copies may be going on
-        RegularFile f(list.absoluteFilePath());
-        if (!OpenOwnFile(f))
+        // A list that could not be read is kept as it is: the copies it names are not known.
+        const std::optional<QByteArray> text = ReadOwnFile(list.absoluteFilePath()).Data;
+        if (!text)
             continue;
         QStringList left;
-        for (const QString &path : ListPaths(f.readAll())) {
+        for (const QString &path : ListPaths(*text)) {
             // Only what the tool makes: an absolute path whose name carries the prefix.
             const QFileInfo info(path);
             if (!QDir::isAbsolutePath(path) || !info.fileName().startsWith(PartialCopyPrefix)
@@ -236,9 +237,8 @@ int RemoveLeftoverCopies()
             else if (there)
                 ++removed;
         }
-        f.close();
         if (left.isEmpty())
-            RemoveFileUnderLinkRule(list.absoluteFilePath());
+            RemoveEmptiedFile(list.absoluteFilePath());
         else
             WriteFileAtomically(list.absoluteFilePath(), ListText(left), AtomicFileWriter::Sync::NoSync);
     }

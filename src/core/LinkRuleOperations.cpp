@@ -232,6 +232,20 @@ FileWriteResult RemoveFileUnderLinkRule(const QString &fileName)
     return result;
 }
 
+FileWriteResult RemoveEmptiedFile(const QString &fileName)
+{
+    const QString refusal = UnreadFileRefusal(fileName);
+    if (refusal.isEmpty())
+        return RemoveFileUnderLinkRule(fileName);
+    // Told once already, at the failed read: the refusal is not told again.
+    NoteRefusedLink(fileName, refusal, false, fileName);
+    FileWriteResult result;
+    result.errorCode = EIO;
+    result.errorText =
+        QStringLiteral("Cannot delete file \"%1\". %2").arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), refusal);
+    return result;
+}
+
 int RenameUnderLinkRule(const QString &source, const QString &target, bool replace)
 {
     const RuleFolder from = OpenFolderUnderLinkRule(source);

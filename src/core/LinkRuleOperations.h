@@ -35,6 +35,10 @@ struct FileWriteResult {
 
 // Removes a file (a link: the link), e.g. a list's file, a journal or a game file.
 FileWriteResult RemoveFileUnderLinkRule(const QString &fileName);
+// Removes the file as a save does that leaves it nothing to hold (a list whose last entry went,
+// settings all back to none): as RemoveFileUnderLinkRule, but refused, as AtomicFileWriter refuses
+// a write, while the file's read failed in this run (what was emptied was never read).
+FileWriteResult RemoveEmptiedFile(const QString &fileName);
 // Renames a file or folder in one step, an existing file at the target replaced unless `replace`
 // is false (then EEXIST): 0 or the system's error number (EXDEV between file systems, EPERM for a
 // link that does not count).

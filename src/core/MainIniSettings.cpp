@@ -232,7 +232,7 @@ bool FitSavedWindowToLargeScreenMode(MainIniSettings &s, bool uhd4k)
     return true;
 }
 
-bool SaveMainIni(const MainIniSettings &s, const QString &iniFile)
+bool SaveMainIni(const MainIniSettings &s, const QString &iniFile, const IniFile *olderFilters)
 {
     if (IniFile::IsReadOnly(iniFile))
         return false;
@@ -309,5 +309,7 @@ bool SaveMainIni(const MainIniSettings &s, const QString &iniFile)
     w.Fields(ToolBar, {"GamesFilters_BoundToGamesPanel", "GamesFilters_IconSize", "GamesFilters_Visible"})
         .Text(ToolBar, "GamesFilters_Buttons", s.GamesFilters_Buttons)
         .Field(ToolBar, "ImagesBar_Visible");
+    if (olderFilters)
+        CopyOlderGamesFilters(*olderFilters, ini);
     return ini.UpdateFile();
 }

@@ -7,6 +7,7 @@
 #include <array>
 
 struct GamesFilterSettings;
+class IniFile;
 
 // "Zorvane.ini": the main settings, one field per key (named as the key), each holding its
 // default until loaded. Windows bind their menu checks, tool buttons and preference boxes to
@@ -180,8 +181,9 @@ void LoadMainIni(MainIniSettings &settings, const QString &iniFile, QSize screen
                  const GamesFilterSettings *filters = nullptr, QStringList *outOfRange = nullptr);
 // Writes the main INI anew with exactly its own keys (older and unknown keys disappear);
 // `uhd4k` is written as "4KModeDisable" (its opposite). False, and the file untouched, when it
-// is read-only or cannot be written.
-bool SaveMainIni(const MainIniSettings &settings, const QString &iniFile);
+// is read-only or cannot be written. With `olderFilters` (the main INI as it stands), the filter
+// settings older versions kept there and not yet moved to games_filters.ini stay in it.
+bool SaveMainIni(const MainIniSettings &settings, const QString &iniFile, const IniFile *olderFilters = nullptr);
 // In the large-screen mode a saved window that would fit a 1920 by 1080 screen was sized in the
 // normal layout: the window takes the large default size (2300 by 1200, centred) and the
 // screenshots area at least its large default width (700). True when it changed anything.

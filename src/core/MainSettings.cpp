@@ -25,7 +25,20 @@ void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool n
 {
     const QString filters = GetGamesFiltersIniFile();
     QStringList filtersOutOfRange;
-    LoadAllGamesFilterSettings(state.Filters, filters, uhd4k, &filtersOutOfRange, &state.FiltersToCorrect);
+    // Without games_filters.ini (the start could not write it), the filters older versions kept in
+    // the main INI are still the user's: read there, as the start would have moved them.
+    state.FiltersInMainIni = false;
+    if (!(QFileInfo(filters).isFile() && ReachableForReading(filters)) && FileExistsNotEmpty(GetMainIniFile())) {
+        const IniFile main(GetMainIniFile());
+        if (HoldsOlderGamesFilters(main)) {
+            IniFile older;
+            older.LoadFromText(OlderGamesFiltersLines(main).join(QStringLiteral("\r\n")).toUtf8());
+            LoadAllGamesFilterSettings(state.Filters, older, uhd4k, &filtersOutOfRange, &state.FiltersToCorrect);
+            state.FiltersInMainIni = true;
+        }
+    }
+    if (!state.FiltersInMainIni)
+        LoadAllGamesFilterSettings(state.Filters, filters, uhd4k, &filtersOutOfRange, &state.FiltersToCorrect);
     QStringList categoryOutOfRange;
     QStringList layoutsOutOfRange;
     LoadSingleBackgroundColor(state.Images, GetImageCategoryIniFile(), night, false, &categoryOutOfRange);
@@ -36,7 +49,7 @@ void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool n
     LoadMainIni(state.Main, GetMainIniFile(), screen, &state.Filters, &outOfRange);
     state.OutOfRange.clear();
     AppendOutOfRange(state.OutOfRange, GetMainIniFile(), outOfRange);
-    AppendOutOfRange(state.OutOfRange, filters, filtersOutOfRange);
+    AppendOutOfRange(state.OutOfRange, state.FiltersInMainIni ? GetMainIniFile() : filters, filtersOutOfRange);
     AppendOutOfRange(state.OutOfRange, GetImageCategoryIniFile(), categoryOutOfRange);
     AppendOutOfRange(state.OutOfRange, GetScreenshotLayoutsIniFile(), layoutsOutOfRange);
 }
@@ -72,8 +85,17 @@ SettingsSaveResult SaveMainSettings(const MainSettingsState &state, bool all, bo
     // it); the loaded field is only its start value.
     MainIniSettings main = state.Main;
     main.NightModeEnabled = night ? 1 : 0;
-    check(SaveMainIni(main, GetMainIniFile()), GetMainIniFile());
     const QString filters = GetGamesFiltersIniFile();
+    if (state.FiltersInMainIni) {
+        // The move the start could not make: a whole games_filters.ini first, and only then may the
+        // main INI lose what it held of them.
+        const bool moved = SaveAllGamesFilterSettings(state.Filters, filters);
+        const IniFile older = moved ? IniFile() : IniFile(GetMainIniFile());
+        check(SaveMainIni(main, GetMainIniFile(), moved ? nullptr : &older), GetMainIniFile());
+        check(moved, filters);
+        return result;
+    }
+    check(SaveMainIni(main, GetMainIniFile()), GetMainIniFile());
     check(SaveThumbnailSettings(state.Filters, filters), filters);
     if (all || state.FiltersToCorrect.SystemFilters)
         check(SaveSystemFilters(state.Filters, filters), filters);

@@ -20,6 +20,9 @@ struct MainSettingsState {
     // Filter groups of games_filters.ini that held such values: the next save writes them as
     // they were read, though a close otherwise leaves the filter sections to the filter windows.
     GamesFilterGroups FiltersToCorrect;
+    // The filters were read from the main INI, where older versions kept them: the start could not
+    // move them into games_filters.ini. They stay there until a save writes games_filters.ini whole.
+    bool FiltersInMainIni = false;
 };
 
 // What did not reach the disk, so the caller can tell the user.
@@ -33,7 +36,8 @@ struct SettingsSaveResult {
 void LoadMainSettings(MainSettingsState &state, QSize screen, bool uhd4k, bool night);
 // The single background colour, the main INI (unless read-only; `NightModeEnabled` from
 // `night`) and the thumbnails; with all, also the system, quick and miscellaneous filters (the
-// filter dialogs save those when confirmed, so closing passes false).
+// filter dialogs save those when confirmed, so closing passes false). Filters still in the main
+// INI are all saved into games_filters.ini, and kept in the main INI unless that succeeded.
 SettingsSaveResult SaveMainSettings(const MainSettingsState &state, bool all, bool night);
 
 // The display settings files read at the first showing: videopreview.ini, the arcade image

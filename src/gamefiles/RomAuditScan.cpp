@@ -273,7 +273,7 @@ ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry,
     if (withMiss) {
         if (miss.IsEmpty()) {
             if (QFile::exists(miss.FileName()) && !IniFile::IsReadOnly(miss.FileName()))
-                RemoveFileUnderLinkRule(miss.FileName());
+                RemoveEmptiedFile(miss.FileName());
         } else if (miss.ToText() != missText && !miss.UpdateFile() && hooks.WriteFailed) {
             hooks.WriteFailed(miss.FileName());
         }

@@ -234,7 +234,13 @@ void TMainFilters::ShowPass(std::vector<int> visible)
 void TMainFilters::SaveFiltersSection(bool (*save)(const GamesFilterSettings &, const QString &))
 {
     const QString file = GetGamesFiltersIniFile();
-    if (!save(w_->State.Settings.Filters, file) && !WasRefusedLinkWriteTold(file)) {
+    // Filters still in the main INI go into games_filters.ini whole, or the next start would not
+    // move the rest of them.
+    MainSettingsState &settings = w_->State.Settings;
+    const bool saved = settings.FiltersInMainIni ? SaveAllGamesFilterSettings(settings.Filters, file) : save(settings.Filters, file);
+    if (saved)
+        settings.FiltersInMainIni = false;
+    if (!saved && !WasRefusedLinkWriteTold(file)) {
         const QString refused = RefusedLinkWriteReason(file);
         PrepareMessageBox(false);
         AddMessageBoxText(QStringLiteral("    The filter settings could not be written to "));

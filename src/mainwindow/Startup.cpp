@@ -4,6 +4,7 @@
 #include "core/AtomicFileWriter.h"
 #include "core/FirstRun.h"
 #include "core/FileServices.h"
+#include "core/GamesFilterSettings.h"
 #include "core/MameIniPath.h"
 #include "core/LeftoverTemporaryFiles.h"
 #include "core/WriterTemporaryFiles.h"
@@ -17,6 +18,7 @@
 #include "core/ProcessRunner.h"
 #include "core/ProgramFolderAccess.h"
 #include "core/SimpleThread.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
 #include "ui/common/ColorCopyPastePopup.h"
@@ -116,32 +118,6 @@ private:
     static constexpr quint32 LightHintColor = 0xF8F4F3;
     static constexpr quint32 NightHintFrameColor = 0x585048;
 };
-
-// The old [ListFilter] names of the machine-type filters and their names in [MachineType].
-constexpr const char *MachineTypeKeys[][2] = {
-    {"MachineTypeArcadeSystems", "ArcadeSystems"},
-    {"MachineTypeConsoleSystems", "ConsoleSystems"},
-    {"MachineTypeComputerSystems", "ComputerSystems"},
-    {"MachineTypeHandheldSystems", "HandheldSystems"},
-    {"MachineTypeMAMEMachinesWithSoftwareList", "MAMEMachinesWithSoftwareList"},
-    {"MachineTypeMAMEMachinesWithoutSoftwareList", "MAMEMachinesWithoutSoftwareList"},
-    {"MachineTypeMAMESoftwareListGames", "MAMESoftwareListGames"},
-    {"EnableMAMEMachinesFilterPanel", "EnableMAMEMachinesFilterPanel"},
-};
-
-constexpr const char *MiscellaneousKeys[] = {
-    "BiosNoBios", "HideBiosSets", "InterfaceType", "AudioType", "DevicesNoDevices", "HideDeviceSets", "GamesROMs",
-    "CategoryCasino", "CategoryFruitMachines", "CategorySlotMachines", "CategoryRhythm", "CategoryMature",
-    "CategoryMahjong", "CategoryTabletop", "CategoryPinMAME", "CategoryBoardGame", "CategoryQuiz",
-    "CategoryUtilities", "CategoryCalculator", "CategoryEducational", "CategoryElectronic", "CategoryPrinters",
-    "CategoryPhones", "CategoryMusic", "CategoryMAMEConsoleMachines", "CategoryMAMEComputerMachines",
-    "CategoryMAMEHandheldMachines", "HideGamesWithCHDFiles", "HideNoDumpROMsGames", "ScreenOrientation",
-    "SaveState", "OnlyNeoGeoMVS", "OnlySTVMultiSlot", "ShowMergedSetsOnly", "ShowOnlySetsCRC32Collision",
-    "HideMAMESoftlist_vgmplay", "SpecialList", "FilterMAMEGamesMainCPU",
-};
-
-constexpr const char *QuickFilterSections[] = {"ListFilter_Arcade", "ListFilter_ConsoleComputer",
-                                               "ListFilter_ArcadeQuick", "ListFilter_ConsoleComputerQuick"};
 
 }   // namespace
 
@@ -268,52 +244,13 @@ MigrationResult MigrateGamesFilters(QStringList *unwritten)
     if (IsOwnFileThere(filtersFile) || !IsOwnFileThere(mainFile))
         return MigrationResult::NothingToDo;
     IniFile main(mainFile);
-    const QString listFilter = QStringLiteral("ListFilter");
-
-    // The [ListFilter] lines by lower-case name, as they stand in the file.
-    QHash<QString, QString> filterLines;
-    for (const QString &line : main.ReadSectionValues(listFilter)) {
-        const QString name = line.section(QLatin1Char('='), 0, 0);
-        filterLines.insert(name.toLower(), line);
-    }
-    auto valueOf = [&filterLines](const char *key) -> std::optional<QString> {
-        const auto it = filterLines.constFind(QString::fromLatin1(key).toLower());
-        if (it == filterLines.constEnd())
-            return std::nullopt;
-        return it->section(QLatin1Char('='), 1);
-    };
-
-    QStringList lines;
-    if (main.SectionExists(QStringLiteral("Thumbnails")))
-        lines << QStringLiteral("[Thumbnails]") << main.ReadSectionLines(QStringLiteral("Thumbnails"));
-    lines << QString() << QStringLiteral("[MachineType]");
-    for (const auto &keys : MachineTypeKeys)
-        if (const auto value = valueOf(keys[0]))
-            lines << QLatin1String(keys[1]) + QLatin1Char('=') + *value;
-    for (const char *section : QuickFilterSections) {
-        const QString name = QString::fromLatin1(section);
-        if (main.SectionExists(name))
-            lines << QString() << QLatin1Char('[') + name + QLatin1Char(']') << main.ReadSectionLines(name);
-    }
-    lines << QString() << QStringLiteral("[Miscellaneous]");
-    for (const char *key : MiscellaneousKeys)
-        if (filterLines.contains(QString::fromLatin1(key).toLower()))
-            lines << filterLines.value(QString::fromLatin1(key).toLower());
-
     // The new file first: if anything fails from here, the main INI still holds every key.
-    if (!SaveLines(filtersFile, lines)) {
+    if (!SaveLines(filtersFile, OlderGamesFiltersLines(main))) {
         if (unwritten)
             *unwritten << filtersFile;
         return MigrationResult::Failed;
     }
-
-    main.EraseSection(QStringLiteral("Thumbnails"));
-    for (const char *section : QuickFilterSections)
-        main.EraseSection(QString::fromLatin1(section));
-    for (const auto &keys : MachineTypeKeys)
-        main.DeleteKey(listFilter, QString::fromLatin1(keys[0]));
-    for (const char *key : MiscellaneousKeys)
-        main.DeleteKey(listFilter, QString::fromLatin1(key));
+    EraseOlderGamesFilters(main);
     // A main INI that cannot be written keeps the old keys; they are no longer read.
     if (!main.UpdateFile() && unwritten)
         *unwritten << mainFile;
@@ -339,8 +276,11 @@ void ShowUnconvertedFiles(QStringList files, const QString &firstLine)
         return;
     PrepareMessageBox(false);
     AddMessageBoxText(firstLine + QStringLiteral("\r\n"));
-    for (const QString &file : std::as_const(files))
+    // Each with why and what became of it.
+    for (const QString &file : std::as_const(files)) {
         AddMessageBoxText(QDir::toNativeSeparators(file) + QStringLiteral("\r\n"), ThemePalette[2]);
+        AddMessageBoxText(QStringLiteral("    ") + UnwrittenFileLine(file) + QStringLiteral("\r\n"));
+    }
     ShowMessageBox(QStringLiteral("Startup"), QStringLiteral("Files not converted."), -1, MessageIconError, 0, 2);
 }
 

@@ -1,5 +1,6 @@
 #include "mameopts/MameOptionsState.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/FileLookup.h"
 #include "core/FileServices.h"
 #include "core/MameIniPath.h"
@@ -7,6 +8,7 @@
 #include "core/TextCodec.h"
 #include "platform/PlatformServices.h"
 #include "core/MameOptionFile.h"
+#include "core/RefusedLinkWrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,6 +216,10 @@ MameSaveResult SaveCustomOptionFile(const MameOptionFile &lines, const QString &
         return refused;
     if (lines.LineCount() > 0)
         return SaveMameOptionFile(lines, path);
+    // Nothing left to differ is no reason to remove a file whose read failed: what it holds was
+    // never read.
+    if (!UnreadFileRefusal(path).isEmpty())
+        return MameSaveResult::WriteFailed;
     const FileWriteResult removed = RemoveUsersOwnFile(path);
     InvalidateFolderListing(QFileInfo(path).absolutePath());
     return removed ? MameSaveResult::Removed : SaveResultOf(removed);
@@ -511,6 +517,11 @@ QString MameUnaskedSaveText(const MameOptionsState &state, const QString &file)
         .arg(why, state.AddedUnasked.join(QStringLiteral(", ")), file);
 }
 
+QString MameSavedOptionFile(const MameOptionsState &state)
+{
+    return state.Tag == 0 ? (state.SavedOptionFile.isEmpty() ? state.MainOptionFile : state.SavedOptionFile) : state.CustomOptionFile;
+}
+
 QString MameSaveErrorMessage(const MameOptionsState &state, MameSaveResult result, bool simpleEditor)
 {
     const QString error = MameSaveErrorText(result, simpleEditor);
@@ -518,10 +529,12 @@ QString MameSaveErrorMessage(const MameOptionsState &state, MameSaveResult resul
         || result == MameSaveResult::NotUsersOwn || result == MameSaveResult::FolderNotWritable;
     if (error.isEmpty() || !namesFile)
         return error;
-    const QString file = state.Tag == 0 ? (state.SavedOptionFile.isEmpty() ? state.MainOptionFile : state.SavedOptionFile)
-                                        : state.CustomOptionFile;
-    const QString noHome = result == MameSaveResult::NotUsersOwn ? NoHomeReason() : QString();
-    return error + QStringLiteral("\r\n") + file + (noHome.isEmpty() ? QString() : QStringLiteral("\r\n") + noHome);
+    const QString file = MameSavedOptionFile(state);
+    QString why = result == MameSaveResult::NotUsersOwn ? NoHomeReason() : QString();
+    // A write that failed says why: the system's reason, or the refusal's (a read that failed).
+    if (result == MameSaveResult::WriteFailed)
+        why = WriteFailureReason(file).isEmpty() ? RefusedLinkWriteReason(file) : WriteFailureReason(file);
+    return error + QStringLiteral("\r\n") + file + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why);
 }
 
 QString MameSaveErrorText(MameSaveResult result, bool simpleEditor)

@@ -199,8 +199,11 @@ bool MameValuesDiffer(const QString &inherited, const QString &value, int mode);
 // The message box texts of the failed saves; empty for the others.
 QString MameSaveErrorText(MameSaveResult result, bool simpleEditor = false);
 // The same text for the message box after a save, followed by the file for a failure that
-// concerns one (read-only, not the user's, its folder, a failed write); empty after a success.
+// concerns one (read-only, not the user's, its folder, a failed write, then with why when that is
+// known); empty after a success.
 QString MameSaveErrorMessage(const MameOptionsState &state, MameSaveResult result, bool simpleEditor = false);
+// The option file a save of the editor writes (the main one, or the custom one).
+QString MameSavedOptionFile(const MameOptionsState &state);
 // What the user is told after a save while MAME could not be asked which options it knows (nor
 // which folders it reads them from), naming the file written: after every save that wrote the
 // main option file, and after a save of a custom file that added options; empty otherwise.

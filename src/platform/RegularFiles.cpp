@@ -162,10 +162,12 @@ namespace {
 std::atomic<int> failingReadCount{0};
 QMutex failingReadsLock;
 QList<std::pair<dev_t, ino_t>> failingReads;   // guarded by failingReadsLock
+}   // namespace
 
-// Puts a descriptor whose reads fail in the place of `fd` when it is a file a test made fail.
 void FailReadsForTests(int fd)
 {
+    if (failingReadCount.load(std::memory_order_relaxed) == 0)
+        return;
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return;
@@ -180,7 +182,6 @@ void FailReadsForTests(int fd)
     ::dup3(failing, fd, O_CLOEXEC);
     ::close(failing);
 }
-}   // namespace
 
 FileReadFailsForTests::FileReadFailsForTests(const QString &path)
 {
@@ -206,7 +207,7 @@ FileReadFailsForTests::~FileReadFailsForTests()
 
 bool RegularFile::OpenDescriptor(int fd, QIODevice::OpenMode mode)
 {
-    if (failingReadCount.load(std::memory_order_relaxed) > 0 && !(mode & QIODevice::WriteOnly))
+    if (!(mode & QIODevice::WriteOnly))
         FailReadsForTests(fd);
     if (open(fd, mode, QFileDevice::AutoCloseHandle))
         return true;

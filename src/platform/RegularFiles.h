@@ -66,6 +66,11 @@ private:
     bool armed_ = false;   // the path named a file
 };
 
+// Where a FileReadFailsForTests stands for the file open as `fd`, puts a descriptor whose reads fail
+// in its place (RegularFile does so at its open; a reader of a bare descriptor, once it has looked
+// at the file). Nothing otherwise.
+void FailReadsForTests(int fd);
+
 // Opens `file` by its name; on failure the file stays closed and *errorText (when given) holds
 // the reason, the system's or one of the sentences above.
 bool OpenRegularFile(RegularFile &file, QIODevice::OpenMode mode, QString *errorText = nullptr);

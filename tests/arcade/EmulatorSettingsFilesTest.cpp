@@ -6,6 +6,7 @@
 #include "arcade/SupermodelEditorState.h"
 #include "arcade/ZiNcSettings.h"
 #include "common/TestFiles.h"
+#include "platform/RegularFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -116,6 +117,28 @@ TEST(SupermodelEditor, GameFileHoldsOnlyWhatDiffersFromDefaults)
     EXPECT_EQ(keys, 30);
 }
 
+
+// A game's file whose read failed (an input/output error) is not one holding nothing of its own:
+// saved with every value as the defaults have it, it is left as it is (where an emptied game's file
+// goes), and the save says it failed.
+TEST(SupermodelEditor, AGameFileNotReadIsNotRemovedAsHoldingNothing)
+{
+    QTemporaryDir dir;
+    const QString defaults = dir.path() + "/supermodel.ini";
+    const QString game = dir.path() + "/scud.ini";
+    ASSERT_TRUE(SaveSupermodelSettings(defaults, false, QString(), SupermodelEditorState()).Ok());
+    const QByteArray text = "[Video]\r\nFullScreen=1\r\n";
+    WriteFile(game, text);
+    SupermodelEditorState s;
+    LoadSupermodelSettings(defaults, false, s);
+    {
+        const FileReadFailsForTests failing(game);
+        LoadSupermodelSettings(game, true, s);
+    }
+    EXPECT_FALSE(s.Flag("FullScreen")) << "read as the defaults";
+    EXPECT_FALSE(SaveSupermodelSettings(game, true, defaults, s).Ok());
+    EXPECT_EQ(ReadFile(game), text);
+}
 TEST(SupermodelEditor, ReadOnlyFileIsReportedAndKept)
 {
     QTemporaryDir dir;

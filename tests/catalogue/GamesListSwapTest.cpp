@@ -2,6 +2,8 @@
 #include "core/Globals.h"
 #include "catalogue/GamesListSwap.h"
 #include "core/AtomicFileWriter.h"
+#include "core/LinkRuleOperations.h"
+#include "platform/RegularFiles.h"
 #include "platform/SingleInstanceLock.h"
 #include "common/TestFiles.h"
 
@@ -363,6 +365,37 @@ TEST(GamesListSwap, AFailedRenameLeavesTheOldListWholeUntilALaterStartFinishes)
                     break;
             }
         }
+    }
+}
+
+// An old file of the list whose read failed in this run (an input/output error: the last scan's
+// verdicts, a record, the software lists' requirements) is no more replaced by a swap than by a
+// save: the old list stays whole and the new one waits staged, the swap naming the file.
+TEST(GamesListSwap, AnOldFileNotReadIsNotReplaced)
+{
+    const struct {
+        SoftwareListChange change;
+        const char *name;
+    } rows[] = {
+        {SoftwareListChange::Kept, "mame.zvstatus"},            // replaced by the new one
+        {SoftwareListChange::Kept, "mame.miss"},                // one the new list lacks
+        {SoftwareListChange::TakenAway, StagedSwap::Requirements},
+        {SoftwareListChange::MadeAnew, "softlist/a2600.zv"},
+        {SoftwareListChange::MadeAnew, "softlist/nes.miss"},
+    };
+    for (const auto &row : rows) {
+        StagedSwap s(row.change);
+        const std::string where = std::string(ChangeName(row.change)) + ", " + row.name + " not read";
+        const QString old = s.Path(QLatin1String(row.name));
+        {
+            const FileReadFailsForTests failing(old);
+            EXPECT_FALSE(ReadOwnFile(old).Data) << where;
+        }
+        const ListSwapResult swapped = SwapInStagedList(s.staging, s.games, 1);
+        EXPECT_EQ(swapped.Outcome, ListSwapOutcome::RolledBack) << where;
+        EXPECT_EQ(swapped.Blocked, old) << where;
+        EXPECT_EQ(s.Folder(), s.OldList()) << where << ": " << Show(s.Folder());
+        EXPECT_TRUE(s.StagingKept()) << where;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/ExtrasSettings.h"
 #include "core/FileStreams.h"
 #include "core/IniFile.h"
+#include "core/LeftoverTemporaryFiles.h"
 #include "core/MainSettings.h"
 #include "core/MameOptionFile.h"
 #include "core/RefusedLinkWrites.h"
@@ -16,6 +17,7 @@
 #include "common/TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -67,6 +69,14 @@ TEST(UnreadFiles, AFileWhoseReadFailedIsNotWrittenOverAndToldOnce)
              MameOptionFile options(file);
              options.AppendLine("snapshot_directory        snap");
              return options.SaveUsersOwn(file).ok;
+         }},
+        // A killed copy's record of its partial copies: one that could not be read names nothing to
+        // tidy up, and goes only once every copy it names is gone.
+        {"a killed copy's list of partial copies", [] { return ProgramFolder + "partial_copies/boot_999999_1.lst"; },
+         "/nonexistent/.zvcopy-game.zip\n",
+         [](const QString &file) {
+             RemoveLeftoverCopies();
+             return !QFileInfo::exists(file);
          }},
     };
     for (const auto &row : rows) {

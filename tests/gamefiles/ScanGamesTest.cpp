@@ -12,6 +12,7 @@
 #include "catalogue/GamesListLoader.h"
 #include "gamefiles/RomAuditScan.h"
 #include "gamefiles/ScanResults.h"
+#include "platform/RegularFiles.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -184,6 +185,27 @@ TEST_F(ScanGamesFixture, AnotherUsersStatusFileOrRecordInASharedFolderIsNotRead)
     ASSERT_FALSE(told.isEmpty());
     EXPECT_EQ(told[0].File, status);
     EXPECT_TRUE(told[0].Read);
+}
+
+// A record whose read failed (an input/output error) is not an empty one: a scan that finds every
+// game whole leaves it as it is, where it would remove an emptied record, and the user is told once.
+TEST_F(ScanGamesFixture, ARecordNotReadIsNotRemovedAsEmptied)
+{
+    ASSERT_TRUE(MakeZip(roms + "/puck.zip", {{"p1", p1}, {"p2", p2}}));
+    ASSERT_TRUE(MakeZip(roms + "/pac.zip", {{"c1", c1}}));
+    const QByteArray record = "[pac]\r\nzip_game=0\r\n";
+    WriteFile(miss, record);
+    TakeUntoldRefusedLinkWrites();
+    {
+        const FileReadFailsForTests failing(miss);
+        EXPECT_EQ(Scan(ScanKindMissing, 0).Changed, 2) << "the scan ran";
+    }
+    EXPECT_EQ(ReadFile(miss), record);
+    const QList<RefusedLinkWrite> told = TakeUntoldRefusedLinkWrites();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].File, miss);
+    EXPECT_TRUE(told[0].Read);
+    EXPECT_TRUE(told[0].Reason.contains("Input/output error.")) << told[0].Reason.toStdString();
 }
 
 TEST(StatusLines, NewGameChangedTwiceKeepsOneLine)

@@ -2,6 +2,7 @@
 // which file kept its old contents, and the file keeps every byte it had.
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
+#include "core/GamesFilterSettings.h"
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/RefusedLinkWrites.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMainImages.h"
 #include "ui/mameopts/MameOptionEditors.h"
+#include "ui/setupguide/uCleanInstallGuide.h"
 
 #include "common/MessageBoxAnswers.h"
 #include "common/TestFiles.h"
@@ -94,6 +96,64 @@ TEST(FailedSaveMain, SettingsMigrationsNameTheFilesNotWritten)
     EXPECT_TRUE(QFile::exists(GetSplashIniFile()));
     EXPECT_TRUE(QFile::exists(GetGamesFiltersIniFile()));
     EXPECT_TRUE(RunSettingsMigrations().isEmpty()) << "moved once";
+}
+
+// The start's move of the filter settings into games_filters.ini fails (a folder stands in its
+// place): as its box says, the settings stay in their older form. They are the filters of the
+// session, the close keeps them in the main INI it writes anew, and a later save that can write
+// games_filters.ini whole moves them there.
+TEST(FailedSaveMain, FiltersTheStartCouldNotMoveStayInTheMainIniUntilMoved)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    WriteFile(GetMainIniFile(), "[Preferences]\r\nDisableCloneIndent=1\r\n[Thumbnails]\r\nWidthSize=200\r\n"
+                                "[ListFilter]\r\nHideBiosSets=1\r\nMachineTypeConsoleSystems=0\r\n"
+                                "[ListFilter_ArcadeQuick]\r\nMAME=1\r\n");
+    const QString filters = GetGamesFiltersIniFile();
+    WriteFile(filters + "/in the way", "x");
+    MessageBoxAnswers answers;
+    TFormCleanInstallGuide::Runner() = [](TFormCleanInstallGuide &) { return GuideResultSkip; };
+    const auto session = [&](bool start) {
+        if (start)
+            RunStartBeforeTheWindow();
+        TFormMain main;
+        LoadStartupLooks(main);
+        main.FormShow();
+        main.FormActivate();
+        const GamesFilterSettings &f = main.State.Settings.Filters;
+        EXPECT_EQ(f.MiscellaneousValue("HideBiosSets"), 1) << "the filters of the main INI are not in effect";
+        EXPECT_EQ(f.ConsoleSystems, 0);
+        EXPECT_EQ(f.ArcadeQuick[1], 1);
+        EXPECT_EQ(f.Thumbnails.WidthSize, 200);
+        main.FormCloseQuery();
+    };
+    session(true);
+    ASSERT_FALSE(answers.texts.isEmpty());
+    EXPECT_TRUE(answers.texts[0].contains("the settings they hold stay in their older form")) << answers.texts[0].toStdString();
+    EXPECT_TRUE(QString(answers.texts[0]).remove('\r').contains(QDir::toNativeSeparators(filters) + "\n    Is a directory."))
+        << answers.texts[0].toStdString();
+    const IniFile kept(GetMainIniFile());
+    EXPECT_EQ(kept.ReadString("ListFilter", "HideBiosSets", ""), "1") << "the close dropped the filters not moved";
+    EXPECT_EQ(kept.ReadString("ListFilter", "MachineTypeConsoleSystems", ""), "0");
+    EXPECT_EQ(kept.ReadSectionLines("ListFilter_ArcadeQuick"), QStringList{"MAME=1"});
+    EXPECT_EQ(kept.ReadString("Thumbnails", "WidthSize", ""), "200");
+    EXPECT_EQ(kept.ReadString("Preferences", "DisableCloneIndent", ""), "1");
+
+    // The folder gone, the close writes games_filters.ini whole, and only then leaves the filters
+    // out of the main INI.
+    ASSERT_TRUE(QDir(filters).removeRecursively());
+    session(false);
+    const IniFile moved(filters);
+    EXPECT_EQ(moved.ReadString("Miscellaneous", "HideBiosSets", ""), "1");
+    EXPECT_EQ(moved.ReadString("MachineType", "ConsoleSystems", ""), "0");
+    EXPECT_EQ(moved.ReadString("ListFilter_ArcadeQuick", "MAME", ""), "1");
+    EXPECT_EQ(moved.ReadString("Thumbnails", "WidthSize", ""), "200");
+    const IniFile main(GetMainIniFile());
+    EXPECT_FALSE(main.SectionExists("Thumbnails"));
+    EXPECT_FALSE(main.SectionExists("ListFilter_ArcadeQuick"));
+    EXPECT_FALSE(main.ValueExists("ListFilter", "HideBiosSets"));
+    session(true);   // read from games_filters.ini now
+    TFormCleanInstallGuide::Runner() = nullptr;
 }
 
 // A close on a full disk: one box names every settings file the close could not write, the

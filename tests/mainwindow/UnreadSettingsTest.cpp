@@ -1,16 +1,20 @@
-// A settings file or list of the program's whose read fails at the start (an input/output error:
-// a bad sector, a flaky stick, a soft network mount) is not taken for an empty one that the next
-// save may replace: through the start, a save in the session and the close, the file keeps every
-// byte, and the user is told once, in one box, which file and why.
+// A settings file or list of the program's whose read fails at the start or in the session (an
+// input/output error: a bad sector, a flaky stick, a soft network mount) is not taken for an empty
+// one that the next save may replace or remove: through the start, a save in the session and the
+// close, the file keeps every byte, and the user is told once, in one box, which file and why.
 #include "catalogue/GameRecord.h"
 #include "catalogue/GamesListLines.h"
+#include "catalogue/SoftwareLists.h"
 #include "conscomp/SystemSettings.h"
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/DataPaths.h"
+#include "core/MameOptionFile.h"
 #include "core/RefusedLinkWrites.h"
 #include "core/uCommonCustom.h"
 #include "mainwindow/Startup.h"
 #include "mainwindow/uMain.h"
+#include "mameopts/MameOptionsState.h"
+#include "media/icons/IconsManager.h"
 #include "platform/RegularFiles.h"
 #include "ui/setupguide/uCleanInstallGuide.h"
 
@@ -102,6 +106,53 @@ TEST(UnreadSettings, AFileNotReadAtTheStartKeepsItsBytesAndIsToldOnce)
              main.State.Console.GameFolders[Atari2600][MediaCartridge] = QStringList{ProgramFolder + "roms"};
              main.CreateCustomGamesListNew = false;
              EXPECT_FALSE(main.CreateConsoleGamesLists({Atari2600}, false, true)) << "games added to a list not read";
+         }},
+        // A games list read at the start is not taken for one without a status line.
+        {"MAME's status file, read with its list at the start", [] { return GamesListFolder(0, 1) + "mame.zvstatus"; },
+         [] { return ReadFile(GamesListFolder(0, 1) + "mame.zvstatus"); }, [](TFormMain &) {}},
+        // Saves that would leave a file read as empty nothing to hold remove it: not one not read.
+        {"sysgamefolders.ini, the games folders window's OK", [] { return GetSysGameFoldersIniName(); },
+         [] {
+             const QByteArray text = "[Atari 2600]\r\nCartridge=/srv/roms/a2600\r\n";
+             WriteFile(GetSysGameFoldersIniName(), text);
+             return text;
+         },
+         [](TFormMain &main) { EXPECT_FALSE(SaveSystemGameFolders(main.State.Console)) << "the folders not read were saved"; }},
+        {"the systems' software lists, the systems editor's OK", [] { return GetSystemsSoftwareListIniFile(ArcadeSystemMame); },
+         [] {
+             const QByteArray text = "[Atari 2600]\r\na2600\r\n";
+             WriteFile(GetSystemsSoftwareListIniFile(ArcadeSystemMame), text);
+             return text;
+         },
+         [](TFormMain &) { EXPECT_FALSE(SaveSoftwareListAssignment(LoadSoftwareListAssignment()).ok); }},
+        {"the software lists left out, Customize's OK with every list in", [] { return GetSoftlistExcludeFile(ArcadeSystemMame); },
+         [] {
+             const QByteArray text = "a2600\r\nnes\r\n";
+             WriteFile(GetSoftlistExcludeFile(ArcadeSystemMame), text);
+             return text;
+         },
+         [](TFormMain &) {
+             const QString file = GetSoftlistExcludeFile(ArcadeSystemMame);
+             EXPECT_TRUE(LoadNameListFile(file).isEmpty());
+             EXPECT_FALSE(SaveNameListFile(file, {}));
+         }},
+        {"an icon's history, the icon renamed", [] { return IconHistoryFolder() + "pacman.txt"; },
+         [] {
+             const QByteArray text = "2024-05-01 10:00:00 - Created\r\n";
+             WriteFile(IconHistoryFolder() + "pacman.txt", text);
+             return text;
+         },
+         [](TFormMain &) { SaveIconHistory("puckman.ico", LoadIconHistory("pacman.ico"), "pacman.ico"); }},
+        {"a MAME option file of a game, saved with no option of its own", [] { return ProgramFolder + "ini/pacman.ini"; },
+         [] {
+             const QByteArray text = "cheat                     1\r\n";
+             WriteFile(ProgramFolder + "ini/pacman.ini", text);
+             return text;
+         },
+         [](TFormMain &) {
+             const QString file = ProgramFolder + "ini/pacman.ini";
+             EXPECT_FALSE(MameOptionFile().Load(file));
+             EXPECT_EQ(SaveCustomOptionFile(MameOptionFile(), file), MameSaveResult::WriteFailed);
          }},
     };
     for (const auto &row : rows) {

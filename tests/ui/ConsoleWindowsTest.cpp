@@ -11,7 +11,9 @@
 #include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
 #include "core/IniFile.h"
+#include "core/RefusedLinkWrites.h"
 #include "core/uCommonCustom.h"
+#include "platform/RegularFiles.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -40,6 +42,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -893,6 +896,28 @@ TEST(ConsCompSystemsEditor, HashFilesGiveNamesDescriptionsAndMediaKinds)
     EXPECT_EQ(lists[1].Description, "MSX1 & disks");
     EXPECT_TRUE(lists[0].Description.isEmpty());   // none in the file
     EXPECT_TRUE(TFormConsCompSystemsEditor::ScanHashFolder(QString()).empty());
+}
+
+// The assignments file whose read failed (an input/output error) is not taken for none: OK leaves
+// it as it is, and the error the editor gives says which file and why, the user told of it once.
+TEST(ConsCompSystemsEditor, AFileNotReadIsKeptAndToldOnceWithWhy)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
+    const QByteArray text = "[" + SystemDisplayName(2).toUtf8() + "]\r\nnes\r\n";
+    WriteFile(file, text);
+    TakeUntoldRefusedLinkWrites();
+    std::optional<TFormConsCompSystemsEditor> editor;
+    {
+        const FileReadFailsForTests failing(file);
+        editor.emplace(SoftListHash, false);
+    }
+    editor->done(1);
+    EXPECT_EQ(ReadFile(file), text);
+    EXPECT_TRUE(editor->SaveError.contains(QDir::toNativeSeparators(file))) << editor->SaveError.toStdString();
+    EXPECT_TRUE(editor->SaveError.contains("could not be read: Input/output error.")) << editor->SaveError.toStdString();
+    EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "told again after the editor's error";
 }
 
 TEST(ConsCompSystemsEditor, AssignRemoveAndSaveOnlyOnOk)

@@ -1,11 +1,16 @@
+#include "core/DataPaths.h"
 #include "core/Globals.h"
+#include "core/RefusedLinkWrites.h"
 #include "ui/arcade/uArcadeSoftwareListCustomize.h"
 #include "catalogue/GamesListItems.h"
 #include "core/uCommonCustom.h"
+#include "platform/RegularFiles.h"
+#include "common/MessageBoxAnswers.h"
 #include "common/ModeScopes.h"
 #include "common/TestFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -40,6 +45,33 @@ CustomizeIcons TracingIcons(QStringList &asked)
 }
 
 }   // namespace
+
+// An exclusion list whose read failed (an input/output error) is not taken for none: Yes with every
+// list in leaves it as it is, and the box says which file and why, the user told of it once.
+TEST(ListCustomizers, AnExclusionListNotReadIsKeptAndToldOnceWithWhy)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + "/");
+    const QString file = GetSoftlistExcludeFile(ArcadeSystemMame);
+    WriteFile(file, "nes\r\n");
+    TakeUntoldRefusedLinkWrites();
+    MessageBoxAnswers answers;
+    TCheckedListEditor lists(QStringLiteral("Customize Software List"), {"Title", "Software Name", "Media"}, 1, file);
+    CheckedListRow nes;
+    nes.Columns = {"Nintendo Entertainment System cartridges", "nes", MediaKindCaption(1)};
+    nes.Name = "nes";
+    nes.MediaKind = 1;
+    {
+        const FileReadFailsForTests failing(file);
+        lists.SetRows({nes});
+    }
+    lists.ButtonYes->click();
+    EXPECT_EQ(ReadFile(file), "nes\r\n");
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains(QDir::toNativeSeparators(file))) << answers.texts[0].toStdString();
+    EXPECT_TRUE(answers.texts[0].contains("could not be read: Input/output error.")) << answers.texts[0].toStdString();
+    EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "told again after the box";
+}
 
 // Software lists show their media kind's picture, machines their status picture and the driver
 // picture in the "Driver" column; "Use Bigger Icon and Font Sizes" takes the bigger pictures.

@@ -12,6 +12,8 @@
 #include "common/TestFiles.h"
 #include "ui/mameopts/MameOptionEditors.h"
 #include "core/MameOptionFile.h"
+#include "core/RefusedLinkWrites.h"
+#include "platform/RegularFiles.h"
 #include "mameopts/MameValueSources.h"
 #include "mameopts/SimpleMameIni.h"
 #include "ui/mameopts/uMAMESettings.h"
@@ -210,6 +212,40 @@ TEST(MameOptionEditorWindow, CustomFileOpensOnVideoAndSavesWhatChanged)
     editor.done(QDialog::Accepted);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_EQ(ReadFile(s.CustomOptionFile), Lines({"keepaspect                0", "resolution0               800x600@75"}));
+}
+
+// A custom file whose read failed (an input/output error) is no file without options of its own:
+// Ok with nothing changed leaves it as it is where it would remove it, and the error names the file
+// and why, the user told of it once.
+TEST(MameOptionEditorWindow, ACustomFileNotReadIsKeptAndToldOnceWithWhy)
+{
+    QTemporaryDir dir;
+    const QString main = dir.path() + "/mame.ini";
+    WriteFile(main, ReadFile(MameFixture("createconfig_mame.ini")));
+    TFormMAMESettings editor;
+    QStringList errors;
+    editor.ShowError = [&errors](const QString &, const QString &text) { errors << text; };
+    MameOptionsState &s = editor.State;
+    s.MainOptionFile = main;
+    s.ExePath = dir.path() + "/mame";
+    s.Tag = 1;
+    s.Level = CustomIniGame;
+    s.IniFolder = dir.path() + "/ini/";
+    s.Game.name = "pacman";
+    s.CustomOptionFile = s.IniFolder + "pacman.ini";
+    const QByteArray text = Lines({"keepaspect 0"});
+    WriteFile(s.CustomOptionFile, text);
+    TakeUntoldRefusedLinkWrites();
+    {
+        const FileReadFailsForTests failing(s.CustomOptionFile);
+        editor.show();
+    }
+    editor.done(QDialog::Accepted);
+    EXPECT_EQ(ReadFile(s.CustomOptionFile), text);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(s.CustomOptionFile)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("could not be read: Input/output error.")) << errors[0].toStdString();
+    EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "told again after the editor's error";
 }
 
 TEST(MameOptionEditorWindow, MainFileEditorAndCancel)

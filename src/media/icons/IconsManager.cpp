@@ -475,7 +475,7 @@ QStringList LoadIconHistory(const QString &iconName)
 bool SaveIconHistory(const QString &iconName, const QStringList &lines, const QString &oldName)
 {
     if (!oldName.isEmpty())
-        RemoveFileUnderLinkRule(IconHistoryFolder() + QFileInfo(oldName).completeBaseName() + QStringLiteral(".txt"));
+        RemoveEmptiedFile(IconHistoryFolder() + QFileInfo(oldName).completeBaseName() + QStringLiteral(".txt"));
     return WriteTextFileAtomically(IconHistoryFolder() + QFileInfo(iconName).completeBaseName() + QStringLiteral(".txt"),
                                    lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }

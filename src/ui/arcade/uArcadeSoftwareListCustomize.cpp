@@ -3,8 +3,10 @@
 #include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
+#include "core/RefusedLinkWrites.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/uApplyFilterMsgBox.h"
+#include "ui/common/SettingsNotSaved.h"
 #include "ui/common/SmallDialogs.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gameslist/ListViewHelpers.h"
@@ -299,10 +301,13 @@ void TCheckedListEditor::ButtonYesClick()
         return;
     // The new exclude file replaces the old one whole; no file when nothing is left out.
     if (!SaveNameListFile(excludeFile_, UncheckedNames())) {
-        // The window stays open with the user's choice, so nothing is lost.
+        // The window stays open with the user's choice, so nothing is lost. Why is said here, a
+        // refusal (a link, a read that failed) too, which is then not told again.
         PrepareMessageBox(false);
         ShowMessageBox(u"Zorvane"_s, windowTitle(), -1, MessageIconError, 0, 2,
-                       u"Could not save \"%1\"."_s.arg(QDir::toNativeSeparators(excludeFile_)));
+                       (u"Could not save \"%1\". "_s.arg(QDir::toNativeSeparators(excludeFile_)) + UnwrittenFileReason(excludeFile_))
+                           .trimmed());
+        RefusedLinkWriteTold(excludeFile_);
         return;
     }
     confirmed_ = true;

@@ -389,9 +389,12 @@ void TFormConsCompSystemsEditor::done(int result)
 {
     if (result == 1) {
         const FileWriteResult written = SaveSoftwareListAssignment(lists_);
-        // A refusal told already (a link, a read that failed) is not told again.
-        SaveError = written.ok || WasRefusedLinkWriteTold(GetSystemsSoftwareListIniFile(ArcadeSystemMame)) ? QString()
-                                                                                                         : written.errorText;
+        // A refusal told already (a link, a read that failed) is not told again; one not told yet
+        // (the editor read the file) is told with the error, which says why.
+        const QString file = GetSystemsSoftwareListIniFile(ArcadeSystemMame);
+        SaveError = written.ok || WasRefusedLinkWriteTold(file) ? QString() : written.errorText;
+        if (!SaveError.isEmpty())
+            RefusedLinkWriteTold(file);
     }
     const QString settingsError = SaveSettings();
     if (!settingsError.isEmpty())

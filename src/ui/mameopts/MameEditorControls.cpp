@@ -1,6 +1,7 @@
 #include "ui/mameopts/MameEditorControls.h"
 
 #include "core/Globals.h"
+#include "core/RefusedLinkWrites.h"
 #include "ui/common/uMessageBox.h"
 #include "appearance/LayoutHelpers.h"
 #include "appearance/TAdvOfficeCheckBoxEx.h"
@@ -69,8 +70,11 @@ void MameEditorControls::ReportSave(MameSaveResult result, bool simpleEditor)
     if (!note.isEmpty() && ShowNote)
         ShowNote(QStringLiteral("Settings saved."), note);
     const QString error = MameSaveErrorMessage(State, result, simpleEditor);
-    if (!error.isEmpty() && ShowError)
+    if (!error.isEmpty() && ShowError) {
         ShowError(QStringLiteral("Failed to update settings."), error);
+        // A refusal said here with its reason is not told again.
+        RefusedLinkWriteTold(MameSavedOptionFile(State));
+    }
 }
 
 void MameEditorControls::LayoutBottomRowLarge(int okWidth, int validateHelpSide)
