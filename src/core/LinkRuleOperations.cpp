@@ -563,7 +563,7 @@ QStringList OwnFolderEntries(const QString &folder, const QStringList &nameFilte
     struct stat holder;
     // In a folder of the user's or root's that no one else may write to, every entry counts.
     if (!names.isEmpty() && ::fstat(fd, &holder) == 0
-        && ((holder.st_mode & (S_IWGRP | S_IWOTH)) || (holder.st_uid != 0 && holder.st_uid != ::geteuid()))) {
+        && (OthersMayWriteInto(holder) || (holder.st_uid != 0 && holder.st_uid != ::geteuid()))) {
         const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
         names.removeIf([&](const QString &name) {
             struct stat entry;

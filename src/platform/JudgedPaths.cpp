@@ -54,11 +54,11 @@ int OpenPathAt(int folder, const char *name, int flags)
     return fd;
 }
 
-// A folder whose names anyone but its owner may change (its group or others may write to it)
-// without the sticky bit, which would keep them to the names' owners.
+// A folder whose names anyone but its owner may change (another user in its group, or anyone, may
+// write to it) without the sticky bit, which would keep them to the names' owners.
 bool OthersMayRename(const struct stat &folder)
 {
-    return (folder.st_mode & (S_IWGRP | S_IWOTH)) && !(folder.st_mode & S_ISVTX);
+    return OthersMayWriteInto(folder) && !(folder.st_mode & S_ISVTX);
 }
 
 // One folder the walk stands in: ".." goes back to the one below it on the stack, never to

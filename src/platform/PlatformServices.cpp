@@ -10,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -32,6 +34,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -304,6 +308,58 @@ struct ResolvedPath {
 
 constexpr int MaxLinksFollowed = 40;
 
+// Whether the group holds no user but `owner`: the private group each user gets (named for them,
+// their primary group, no one else in it). A group that no one is in (programs write as such
+// groups through their set-group-id bit), one the system does not know, or one that another user
+// has as their primary group or is listed in, holds others. Group memberships count from a
+// user's login on, so each group is asked once for the life of the process.
+bool GroupHoldsOnlyOwner(gid_t group, uid_t owner)
+{
+    static QMutex lock;
+    static QHash<quint64, bool> known;   // guarded by lock, as is the walk through the users
+    const quint64 key = (quint64(group) << 32) | quint64(owner);
+    QMutexLocker locked(&lock);
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    const auto answer = [&](bool only) {
+        known.insert(key, only);
+        return only;
+    };
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
+    struct passwd ownerEntry {};
+    struct passwd *found = nullptr;
+    if (::getpwuid_r(owner, &ownerEntry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return answer(false);
+    const QByteArray ownerName(ownerEntry.pw_name);
+    bool member = ownerEntry.pw_gid == group;
+    size = ::sysconf(_SC_GETGR_R_SIZE_MAX);
+    std::vector<char> groupBuffer(size_t(size > 0 ? size : 16384));
+    struct group groupEntry {};
+    struct group *groupFound = nullptr;
+    int error;
+    while ((error = ::getgrgid_r(group, &groupEntry, groupBuffer.data(), groupBuffer.size(), &groupFound)) == ERANGE
+           && groupBuffer.size() < (size_t(1) << 24))
+        groupBuffer.resize(groupBuffer.size() * 2);
+    if (error != 0 || !groupFound)
+        return answer(false);
+    for (char **name = groupEntry.gr_mem; name && *name; ++name) {
+        if (ownerName != *name)
+            return answer(false);
+        member = true;
+    }
+    bool others = false;
+    ::setpwent();
+    while (const struct passwd *user = ::getpwent()) {
+        if (user->pw_gid == group && user->pw_uid != owner) {
+            others = true;
+            break;
+        }
+    }
+    ::endpwent();
+    return answer(member && !others);
+}
+
 // A link counts where the folder holding it is the user's or root's; in a folder that others may
 // write to (/tmp), sticky or not, only where the link is the user's or root's: another user may
 // have put any other link there. The same holds for a file or folder in such a folder: another
@@ -313,8 +369,7 @@ bool EntryCounts(const struct stat &holder, const struct stat &entry, uint user)
 {
     if (S_ISLNK(entry.st_mode) && holder.st_uid != user && holder.st_uid != 0)
         return false;
-    const bool shared = holder.st_mode & (S_IWGRP | S_IWOTH);
-    return !shared || entry.st_uid == user || entry.st_uid == 0;
+    return !OthersMayWriteInto(holder) || entry.st_uid == user || entry.st_uid == 0;
 }
 
 QByteArray LinkText(const QByteArray &link)
@@ -803,6 +858,13 @@ void EmptyFolderAt(int folder)
     struct stat st;
     if (::fstat(folder, &st) == 0)
         RemoveFolderContents(folder, st.st_dev, 0);
+}
+
+bool OthersMayWriteInto(const struct stat &folder)
+{
+    if (folder.st_mode & S_IWOTH)
+        return true;
+    return (folder.st_mode & S_IWGRP) && !GroupHoldsOnlyOwner(folder.st_gid, folder.st_uid);
 }
 
 bool EntryCountsUnderLinkRule(const struct stat &holder, const struct stat &entry)

@@ -140,6 +140,10 @@ struct LinkRulePath {
     } Folder;
 };
 LinkRulePath ResolveUnderLinkRule(const QString &path);
+// Whether anyone but the folder's owner may write into it (stat'ed): anyone may, or its group may
+// and the group holds another user. A user's private group, which holds no one but them (a umask
+// of 002 leaves it free to write into every folder they make), lets no one else in.
+bool OthersMayWriteInto(const struct stat &folder);
 // The rule for one entry (lstat'ed, a link not followed) in the folder holding it (stat'ed), for the
 // user the program runs as.
 bool EntryCountsUnderLinkRule(const struct stat &holder, const struct stat &entry);

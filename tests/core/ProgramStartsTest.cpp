@@ -264,8 +264,9 @@ TEST(ProgramStarts, WhatAQuestionLeavesIsReadFromTheFolderItRanIn)
 
 // A program in a folder that others may write to without the sticky bit still runs, from the file
 // judged: a script gets its arguments (and "/dev/fd/<n>" for $0), a binary the path as named for its
-// first argument. In a sticky folder such as /tmp, and in a folder only its owner may write to, a
-// script runs by its path as always ($0 is its path). Through the runner and the probe alike.
+// first argument. In a sticky folder such as /tmp, and in a folder only its owner (and their own
+// group) may write to, a script runs by its path as always ($0 is its path). Through the runner and
+// the probe alike.
 TEST(ProgramStarts, AProgramInAFolderOthersMayWriteToRunsFromTheFileJudged)
 {
     if (geteuid() != 0)
@@ -286,6 +287,9 @@ TEST(ProgramStarts, AProgramInAFolderOthersMayWriteToRunsFromTheFileJudged)
         {"binary, folder shared with a group", "group", 0775, OtherUser, true, true},
         {"script, sticky folder", "sticky", 01777, 0, false, true},
         {"script, root's own folder", "own", 0755, 0, false, true},
+        // Root's private group holds no one else: as a folder only its owner may write to (a user's
+        // own folders are so under a umask of 002).
+        {"script, folder only its owner's own group may write to", "owngroup", 0775, 0, false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

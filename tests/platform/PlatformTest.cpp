@@ -476,17 +476,19 @@ TEST(PlatformServices, ALinkCountsOnlyWhereNoOtherUserCouldHavePutIt)
     const struct {
         const char *folder;
         uint owner;
+        gid_t group;
         mode_t mode;
         bool byUser, byRoot, byOther;   // whether a link of the user's, root's, another user's counts
     } rows[] = {
-        {"root-0777", 0, 0777, true, true, false},      // anyone may write, no sticky bit
-        {"root-1777", 0, 01777, true, true, false},     // as /tmp
-        {"root-0775", 0, 0775, true, true, false},      // its group may write
-        {"root-0755", 0, 0755, true, true, true},
-        {"user-0755", LinksUser, 0755, true, true, true},
-        {"user-0777", LinksUser, 0777, true, true, false},
-        {"user-1777", LinksUser, 01777, true, true, false},
-        {"other-0755", LinksOtherUser, 0755, false, false, false},
+        {"root-0777", 0, 0, 0777, true, true, false},         // anyone may write, no sticky bit
+        {"root-1777", 0, 0, 01777, true, true, false},        // as /tmp
+        {"root-0775", 0, 65534, 0775, true, true, false},     // its group, which holds other users, may write
+        {"root-0775-own", 0, 0, 0775, true, true, true},      // only root's own group may: as 0755
+        {"root-0755", 0, 0, 0755, true, true, true},
+        {"user-0755", LinksUser, LinksUser, 0755, true, true, true},
+        {"user-0777", LinksUser, LinksUser, 0777, true, true, false},
+        {"user-1777", LinksUser, LinksUser, 01777, true, true, false},
+        {"other-0755", LinksOtherUser, LinksOtherUser, 0755, false, false, false},
     };
     const struct {
         const char *name;
@@ -502,7 +504,7 @@ TEST(PlatformServices, ALinkCountsOnlyWhereNoOtherUserCouldHavePutIt)
             ASSERT_TRUE(give(link, owner.owner));
             judged << link + "/mame.ini" << link + "/new.ini";
         }
-        ASSERT_TRUE(give(folder, r.owner));
+        ASSERT_EQ(::lchown(QFile::encodeName(folder).constData(), r.owner, r.group), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), r.mode), 0);
     }
     judged << base + "/target/mame.ini";
@@ -541,15 +543,17 @@ TEST(PlatformServices, AnotherUsersFileOrFolderCountsOnlyWhereNoOtherUserMayWrit
     const struct {
         const char *folder;
         uint owner;
+        gid_t group;
         mode_t mode;
         bool othersCount;   // whether another user's file or folder in it counts
     } rows[] = {
-        {"root-1777", 0, 01777, false},
-        {"root-0777", 0, 0777, false},
-        {"root-0775", 0, 0775, false},
-        {"root-0755", 0, 0755, true},
-        {"other-0755", LinksOtherUser, 0755, true},
-        {"other-1777", LinksOtherUser, 01777, false},
+        {"root-1777", 0, 0, 01777, false},
+        {"root-0777", 0, 0, 0777, false},
+        {"root-0775", 0, 65534, 0775, false},   // its group holds other users
+        {"root-0775-own", 0, 0, 0775, true},    // root's own group holds no one else
+        {"root-0755", 0, 0, 0755, true},
+        {"other-0755", LinksOtherUser, LinksOtherUser, 0755, true},
+        {"other-1777", LinksOtherUser, LinksOtherUser, 01777, false},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.folder);
@@ -560,7 +564,7 @@ TEST(PlatformServices, AnotherUsersFileOrFolderCountsOnlyWhereNoOtherUserMayWrit
         WriteFile(folder + "/roots/emulators.ini");
         for (const char *name : {"/others.ini", "/arcade", "/arcade/emulators.ini"})
             ASSERT_EQ(::lchown(QFile::encodeName(folder + name).constData(), LinksOtherUser, LinksOtherUser), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), r.owner, r.owner), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), r.owner, r.group), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), r.mode), 0);
         for (const QString &path : {folder + "/others.ini", folder + "/arcade", folder + "/arcade/emulators.ini",
                                     folder + "/arcade/new.ini"}) {

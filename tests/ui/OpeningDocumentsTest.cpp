@@ -196,6 +196,36 @@ TEST(OpeningDocuments, ADocumentAnotherUserCouldSwapIsNotHandedToTheViewer)
     }
 }
 
+// A folder whose group may write to it, where the group is its owner's own (the private group a user
+// gets, which holds no one else; a umask of 002 makes every folder the user makes so), lets no one
+// else swap the document: it goes to the viewer as from a folder only its owner may write to.
+TEST(OpeningDocuments, ADocumentInAFolderOnlyItsOwnersOwnGroupMayWriteToGoesToTheViewer)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder root's own group";
+    QTemporaryDir tmp;
+    const QString record = tmp.path() + "/opened.txt";
+    OpenerScope opener("echo \"$1\" >> '" + record.toLocal8Bit() + "'\nexit 0\n");
+    const QString docs = tmp.path() + "/docs";
+    const QString document = docs + "/zv-faq.txt";
+    WriteFile(document, "Root's own\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(docs).constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(docs).constData(), 0775), 0);
+    TakeUntoldRefusedLinkWrites();
+    RecordedMessages messages;
+    OpenProgramDocument(nullptr, document);
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(record) && waited.elapsed() < 30000) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(ReadFile(record), (document + "\n").toUtf8()) << "handed to the viewer";
+    EXPECT_TRUE(messages.messages.isEmpty()) << (messages.messages.isEmpty() ? std::string()
+                                                                            : RecordedMessages::Text(messages.messages[0]).toStdString());
+    EXPECT_TRUE(TakeUntoldRefusedLinkWrites().isEmpty()) << "nothing refused";
+}
+
 // Every other document or address that does not open is reported with the reason.
 TEST(OpeningDocuments, FailureToOpenIsReportedWithItsReason)
 {
