@@ -131,7 +131,7 @@ ScanGamesResult ScanGames(GamesListData &list, ArcadeEmulatorRegistry &registry,
     if (withMiss) {
         const QString missPath = MissFilePath(system, request.SoftwareList);
         if (kind == ScanKindAll && QFile::exists(missPath) && !IniFile::IsReadOnly(missPath))
-            RemoveFileUnderLinkRule(missPath);
+            RemoveEmptiedFile(missPath);
         if (hooks.StatusType) {
             const QString what = ownList ? ArcadeSystemTitle(system)
                                  : hooks.SoftwareListDescription ? hooks.SoftwareListDescription(request.SoftwareList)

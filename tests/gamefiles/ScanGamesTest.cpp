@@ -208,6 +208,26 @@ TEST_F(ScanGamesFixture, ARecordNotReadIsNotRemovedAsEmptied)
     EXPECT_TRUE(told[0].Reason.contains("Input/output error.")) << told[0].Reason.toStdString();
 }
 
+// Nor does a scan of every game, which starts by putting the old record away, remove one not read.
+TEST_F(ScanGamesFixture, AMissingFilesRecordNotReadKeepsItsBytes)
+{
+    ASSERT_TRUE(MakeZip(roms + "/puck.zip", {{"p1", p1}}));
+    Scan(ScanKindAll, 0);
+    const QByteArray before = ReadFile(miss);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(MakeZip(roms + "/puck.zip", {{"p1", p1}, {"p2", p2}}));
+    ASSERT_TRUE(MakeZip(roms + "/pac.zip", {{"c1", c1}}));
+    TakeUntoldRefusedLinkWrites();
+    for (const int kind : {ScanKindMissing, ScanKindAll}) {
+        SCOPED_TRACE(kind);
+        const FileReadFailsForTests failing(miss);
+        EXPECT_TRUE(Scan(kind, 0).Ran);
+        EXPECT_EQ(ReadFile(miss), before);
+    }
+    EXPECT_EQ(Item(3).Availability, 0) << "the scan itself went on";
+    TakeUntoldRefusedLinkWrites();
+}
+
 TEST(StatusLines, NewGameChangedTwiceKeepsOneLine)
 {
     QTemporaryDir dir;

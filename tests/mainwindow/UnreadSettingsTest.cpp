@@ -182,4 +182,37 @@ TEST(UnreadSettings, AFileNotReadAtTheStartKeepsItsBytesAndIsToldOnce)
     }
 }
 
+// A save that leaves its file nothing to hold removes the file; one of a file whose read failed
+// removes nothing, as it writes nothing: what it emptied was only what the failed read gave.
+TEST(UnreadSettings, ASaveLeavingNothingRemovesNoFileNotRead)
+{
+    const struct {
+        const char *what;
+        std::function<QString()> file;
+        QByteArray content;
+        std::function<bool(const QString &)> readAndSave;
+    } rows[] = {
+        {"the console games folders", [] { return GetSysGameFoldersIniName(); }, "[Atari 2600]\r\nROM=/srv/roms/a26;\r\n",
+         [](const QString &file) {
+             ConsoleSystemSettings settings;
+             LoadSystemGameFolders(settings, file);
+             return SaveSystemGameFolders(settings, file);
+         }},
+        {"a list of names", [] { return ProgramFolder + "arcade/mame_softlist_excluded.txt"; }, "nes\r\nsnes\r\n",
+         [](const QString &file) { return SaveNameListFile(file, LoadNameListFile(file)); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ListsProgramFolder lists;
+        const QString file = row.file();
+        WriteFile(file, row.content);
+        {
+            const FileReadFailsForTests failing(file);
+            EXPECT_FALSE(row.readAndSave(file)) << "a save over a file not read succeeds";
+        }
+        EXPECT_EQ(ReadFile(file), row.content);
+        TakeUntoldRefusedLinkWrites();
+    }
+}
+
 }   // namespace unread_settings_test
