@@ -179,7 +179,9 @@ void ReadThumbnailSettings(GamesFilterSettings &settings, const IniFile &ini, bo
     t.ShowIconInNoThumbnail = Flag(ini, Thumbnails, QStringLiteral("ShowIconInNoThumbnail"), 1, outOfRange);
 }
 
-void ReadSystemFilters(GamesFilterSettings &settings, const IniFile &ini, QStringList *outOfRange)
+}   // namespace
+
+void LoadSystemFilters(GamesFilterSettings &settings, const IniFile &ini, QStringList *outOfRange)
 {
     for (const ByteKey &k : MachineTypeKeys)
         settings.*k.field = Flag(ini, MachineType, QLatin1String(k.key), settings.*k.field, outOfRange);
@@ -189,7 +191,7 @@ void ReadSystemFilters(GamesFilterSettings &settings, const IniFile &ini, QStrin
         settings.ConsoleSystemShown[size_t(s)] = Flag(ini, ConsoleSection, GamesFilterConsoleKey(s), 1, outOfRange);
 }
 
-void ReadQuickSystemFilters(GamesFilterSettings &settings, const IniFile &ini, QStringList *outOfRange)
+void LoadQuickSystemFilters(GamesFilterSettings &settings, const IniFile &ini, QStringList *outOfRange)
 {
     for (int s = 1; s < GamesFilterArcadeCount; ++s)
         settings.ArcadeQuick[size_t(s)] = Flag(ini, ArcadeQuickSection, ArcadeSystemKey(s), 0, outOfRange);
@@ -197,7 +199,7 @@ void ReadQuickSystemFilters(GamesFilterSettings &settings, const IniFile &ini, Q
         settings.ConsoleQuick[size_t(s)] = Flag(ini, ConsoleQuickSection, GamesFilterConsoleKey(s), 0, outOfRange);
 }
 
-void ReadGamesFilters(GamesFilterSettings &settings, const IniFile &ini, QStringList *outOfRange)
+void LoadGamesFilters(GamesFilterSettings &settings, const IniFile &ini, QStringList *outOfRange)
 {
     for (size_t i = 0; i < MiscellaneousFilterKeys.size(); ++i) {
         const MiscellaneousFilterKey &k = MiscellaneousFilterKeys[i];
@@ -205,8 +207,6 @@ void ReadGamesFilters(GamesFilterSettings &settings, const IniFile &ini, QString
             ReadIntegerInRange(ini, Miscellaneous, QLatin1String(k.key), k.defaultValue, 0, k.highest, outOfRange);
     }
 }
-
-}   // namespace
 
 void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k, QStringList *outOfRange)
 {
@@ -244,12 +244,6 @@ bool SaveThumbnailSettings(const GamesFilterSettings &settings, const QString &i
     return ini.UpdateFile();
 }
 
-void LoadSystemFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
-{
-    if (FileExistsNotEmpty(iniFile))
-        ReadSystemFilters(settings, IniFile(iniFile), outOfRange);
-}
-
 bool SaveSystemFilters(const GamesFilterSettings &settings, const QString &iniFile)
 {
     IniFile ini;
@@ -264,12 +258,6 @@ bool SaveSystemFilters(const GamesFilterSettings &settings, const QString &iniFi
     return ini.UpdateFile();
 }
 
-void LoadQuickSystemFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
-{
-    if (FileExistsNotEmpty(iniFile))
-        ReadQuickSystemFilters(settings, IniFile(iniFile), outOfRange);
-}
-
 bool SaveQuickSystemFilters(const GamesFilterSettings &settings, const QString &iniFile)
 {
     IniFile ini;
@@ -280,12 +268,6 @@ bool SaveQuickSystemFilters(const GamesFilterSettings &settings, const QString &
     for (int s = 1; s < GamesFilterConsoleCount; ++s)
         ini.WriteInteger(ConsoleQuickSection, GamesFilterConsoleKey(s), settings.ConsoleQuick[size_t(s)]);
     return ini.UpdateFile();
-}
-
-void LoadGamesFilters(GamesFilterSettings &settings, const QString &iniFile, QStringList *outOfRange)
-{
-    if (FileExistsNotEmpty(iniFile))
-        ReadGamesFilters(settings, IniFile(iniFile), outOfRange);
 }
 
 bool SaveGamesFilters(const GamesFilterSettings &settings, const QString &iniFile)
@@ -318,9 +300,9 @@ void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const IniFile &in
     };
     ReadThumbnailSettings(settings, ini, uhd4k, &notes);
     GamesFilterGroups groups;
-    groups.SystemFilters = noted([&] { ReadSystemFilters(settings, ini, &notes); });
-    groups.QuickSystemFilters = noted([&] { ReadQuickSystemFilters(settings, ini, &notes); });
-    groups.GamesFilters = noted([&] { ReadGamesFilters(settings, ini, &notes); });
+    groups.SystemFilters = noted([&] { LoadSystemFilters(settings, ini, &notes); });
+    groups.QuickSystemFilters = noted([&] { LoadQuickSystemFilters(settings, ini, &notes); });
+    groups.GamesFilters = noted([&] { LoadGamesFilters(settings, ini, &notes); });
     if (outOfRange)
         *outOfRange << notes;
     if (groupsOutOfRange)
