@@ -138,7 +138,10 @@ void GamesFilterSettings::ResetFilters()
 
 namespace {
 
-void ReadThumbnailSettings(GamesFilterSettings &settings, const IniFile &ini, bool uhd4k, QStringList *outOfRange)
+
+}   // namespace
+
+void LoadThumbnailSettings(GamesFilterSettings &settings, const IniFile &ini, bool uhd4k, QStringList *outOfRange)
 {
     ThumbnailSettings &t = settings.Thumbnails;
     const int defaultWidth = uhd4k ? 272 : 144;
@@ -179,8 +182,6 @@ void ReadThumbnailSettings(GamesFilterSettings &settings, const IniFile &ini, bo
     t.ShowIconInNoThumbnail = Flag(ini, Thumbnails, QStringLiteral("ShowIconInNoThumbnail"), 1, outOfRange);
 }
 
-}   // namespace
-
 void LoadSystemFilters(GamesFilterSettings &settings, const IniFile &ini, QStringList *outOfRange)
 {
     for (const ByteKey &k : MachineTypeKeys)
@@ -206,12 +207,6 @@ void LoadGamesFilters(GamesFilterSettings &settings, const IniFile &ini, QString
         settings.Miscellaneous[i] =
             ReadIntegerInRange(ini, Miscellaneous, QLatin1String(k.key), k.defaultValue, 0, k.highest, outOfRange);
     }
-}
-
-void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k, QStringList *outOfRange)
-{
-    if (FileExistsNotEmpty(iniFile))
-        ReadThumbnailSettings(settings, IniFile(iniFile), uhd4k, outOfRange);
 }
 
 bool SaveThumbnailSettings(const GamesFilterSettings &settings, const QString &iniFile)
@@ -298,7 +293,7 @@ void LoadAllGamesFilterSettings(GamesFilterSettings &settings, const IniFile &in
         load();
         return notes.size() > before;
     };
-    ReadThumbnailSettings(settings, ini, uhd4k, &notes);
+    LoadThumbnailSettings(settings, ini, uhd4k, &notes);
     GamesFilterGroups groups;
     groups.SystemFilters = noted([&] { LoadSystemFilters(settings, ini, &notes); });
     groups.QuickSystemFilters = noted([&] { LoadQuickSystemFilters(settings, ini, &notes); });

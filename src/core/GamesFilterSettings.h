@@ -93,12 +93,11 @@ struct GamesFilterSettings {
 // The console system names the filter keys use (the display names of the systems table).
 QString GamesFilterConsoleKey(int system);
 
-// Readers do nothing when the file is missing or empty (the filter groups' readers take the file
-// as read: the main settings file where it still holds them); a value outside what the program
-// gives its key takes the default and is noted in `outOfRange` as "[section] key=value". Writers
-// do nothing (and answer false) when it is read-only, keep every section they do not own and write
-// the file atomically.
-void LoadThumbnailSettings(GamesFilterSettings &settings, const QString &iniFile, bool uhd4k,
+// Readers take the file as read (the main settings file where it still holds the filters); a
+// value outside what the program gives its key takes the default and is noted in `outOfRange` as
+// "[section] key=value". Writers do nothing (and answer false) when it is read-only, keep every
+// section they do not own and write the file atomically.
+void LoadThumbnailSettings(GamesFilterSettings &settings, const IniFile &ini, bool uhd4k,
                            QStringList *outOfRange = nullptr);
 bool SaveThumbnailSettings(const GamesFilterSettings &settings, const QString &iniFile);
 void LoadSystemFilters(GamesFilterSettings &settings, const IniFile &ini, QStringList *outOfRange = nullptr);

@@ -207,7 +207,7 @@ TEST(GamesFilterSettings, ThumbnailCorrections)
     for (const Row &r : rows) {
         WriteFile(path, QByteArray("[Thumbnails]\r\n") + r.values + "\r\n");
         GamesFilterSettings s;
-        LoadThumbnailSettings(s, path, false);
+        LoadThumbnailSettings(s, IniFile(path), false);
         EXPECT_EQ(s.Thumbnails.WidthSize, r.width) << r.values;
         EXPECT_EQ(s.Thumbnails.HeightSize, r.height) << r.values;
         EXPECT_EQ(s.Thumbnails.ImageListSize, r.imageList) << r.values;
