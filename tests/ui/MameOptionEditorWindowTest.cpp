@@ -176,13 +176,14 @@ TEST(MameOptionEditorWindow, EveryOptionHasItsControl)
         EXPECT_NE(editor.Control(QString::fromLatin1(name)), nullptr) << name;
 }
 
-TEST(MameOptionEditorWindow, CustomFileOpensOnVideoAndSavesWhatChanged)
+namespace {
+
+// The editor set up on pacman's own option file in `dir`, beside MAME's main one; its errors go to
+// `errors`.
+void EditPacmansOwnFile(TFormMAMESettings &editor, const QTemporaryDir &dir, QStringList &errors)
 {
-    QTemporaryDir dir;
     const QString main = dir.path() + "/mame.ini";
     WriteFile(main, ReadFile(MameFixture("createconfig_mame.ini")));
-    TFormMAMESettings editor;
-    QStringList errors;
     editor.ShowError = [&errors](const QString &, const QString &text) { errors << text; };
     MameOptionsState &s = editor.State;
     s.MainOptionFile = main;
@@ -192,6 +193,17 @@ TEST(MameOptionEditorWindow, CustomFileOpensOnVideoAndSavesWhatChanged)
     s.IniFolder = dir.path() + "/ini/";
     s.Game.name = "pacman";
     s.CustomOptionFile = s.IniFolder + "pacman.ini";
+}
+
+} // namespace
+
+TEST(MameOptionEditorWindow, CustomFileOpensOnVideoAndSavesWhatChanged)
+{
+    QTemporaryDir dir;
+    TFormMAMESettings editor;
+    QStringList errors;
+    EditPacmansOwnFile(editor, dir, errors);
+    MameOptionsState &s = editor.State;
     WriteFile(s.CustomOptionFile, Lines({"keepaspect 0", "resolution0 800x600@60"}));
     editor.show();
     EXPECT_EQ(editor.CurrentPage(), 2) << "a custom file opens on the Video page";
@@ -220,19 +232,10 @@ TEST(MameOptionEditorWindow, CustomFileOpensOnVideoAndSavesWhatChanged)
 TEST(MameOptionEditorWindow, ACustomFileNotReadIsKeptAndToldOnceWithWhy)
 {
     QTemporaryDir dir;
-    const QString main = dir.path() + "/mame.ini";
-    WriteFile(main, ReadFile(MameFixture("createconfig_mame.ini")));
     TFormMAMESettings editor;
     QStringList errors;
-    editor.ShowError = [&errors](const QString &, const QString &text) { errors << text; };
+    EditPacmansOwnFile(editor, dir, errors);
     MameOptionsState &s = editor.State;
-    s.MainOptionFile = main;
-    s.ExePath = dir.path() + "/mame";
-    s.Tag = 1;
-    s.Level = CustomIniGame;
-    s.IniFolder = dir.path() + "/ini/";
-    s.Game.name = "pacman";
-    s.CustomOptionFile = s.IniFolder + "pacman.ini";
     const QByteArray text = Lines({"keepaspect 0"});
     WriteFile(s.CustomOptionFile, text);
     TakeUntoldRefusedLinkWrites();
