@@ -287,8 +287,10 @@ void TFormMain::SelectedGameChanged(bool scroll)
         ScrollItemIntoView(FocusedGameItem);
     UpdateGamesStatusBar(false);
     SelectedGameScreenshotsArea();
-    if (MediaTools)
+    if (MediaTools) {
+        MediaTools->SelectedGameThumbnail();
         MediaTools->SelectedGameVideo();
+    }
 }
 
 void TFormMain::UpdateGamesStatusBar(bool force)

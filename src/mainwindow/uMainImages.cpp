@@ -189,7 +189,7 @@ TMainImages::TMainImages(TFormMain *form) : QObject(form), form_(form)
         const ImageAppearance &a = form_->State.Settings.Images;
         return WinColour(quint32(a.SingleBackgroundEnabled ? a.SingleBackgroundColor : a.BackgroundColor[size_t(category)]));
     };
-    connect(Area, &TImagePanelsArea::PictureFailed, this, &TMainImages::ReportPictureFailure);
+    connect(Area, &TImagePanelsArea::PictureFailed, this, [this](const QString &name, QSize tooLarge) { ReportPictureFailure(name, tooLarge); });
     connect(Area, &TImagePanelsArea::PanelMenuRequested, this, [this](int panel, const QPoint &pos) {
         if (!form_->SelectedGameItem())
             return;
@@ -602,7 +602,7 @@ void TMainImages::HideZipIndexPanel()
         ZipIndexPanel->hide();
 }
 
-void TMainImages::ReportPictureFailure(const QString &name, QSize tooLarge)
+void TMainImages::ReportPictureFailure(const QString &name, QSize tooLarge, PictureShownInstead shown)
 {
     // Told in the status bar whenever such a picture is shown: a box would take the keys from a
     // user who holds an arrow key to run through the list.
@@ -621,7 +621,8 @@ void TMainImages::ReportPictureFailure(const QString &name, QSize tooLarge)
             damagedNotice_->setPalette(form_->StatusBar_GamesGameName->palette());
         form_->StatusBarPanel->layout()->addWidget(damagedNotice_);
     }
-    const QString instead = QStringLiteral("the missing-image picture is shown instead");
+    const QString instead = shown == NoThumbnail ? QStringLiteral("its cell shows no thumbnail")
+                                                 : QStringLiteral("the missing-image picture is shown instead");
     damagedNotice_->setText(tooLarge.isValid()
                                 ? QStringLiteral("Picture too large: ") + name + QStringLiteral(", ") + PictureTooLargeText(tooLarge)
                                       + QStringLiteral(" (") + instead + QLatin1Char(')')

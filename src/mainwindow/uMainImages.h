@@ -91,6 +91,11 @@ public:
     // clone use: the file is named as the parent's and deleting (or renaming) it needs its own
     // Yes. True when the user answers Yes.
     bool ConfirmParentPicture(const TEasyGameInfo &item, const QString &path, bool renaming) const;
+    // Tells in the status bar that a picture is not shown: too large (its size valid) or damaged.
+    // Shown in a panel, the missing-image picture takes its place; as a thumbnail, the cell is
+    // drawn as a game's without a snapshot. The tip lists every such picture of the run.
+    enum PictureShownInstead { MissingImagePicture, NoThumbnail };
+    void ReportPictureFailure(const QString &name, QSize tooLarge = {}, PictureShownInstead instead = MissingImagePicture);
 
 private:
     void BuildToolBar();
@@ -100,7 +105,6 @@ private:
     void MenuImageFilterClick(int mode);
     bool ImagesShown() const;
     QAction *Check(QMenu *menu, const char *name, const QString &caption, int *setting);
-    void ReportPictureFailure(const QString &name, QSize tooLarge = {});
     void ShowZipIndexPanel();
     void ShowZipIndexStep(const ImageIndexStep &step);
     void HideZipIndexPanel();

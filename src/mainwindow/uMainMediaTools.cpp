@@ -131,6 +131,7 @@ void TMainMediaTools::ResetThumbnailStates()
     thumbKey_.assign(count, QString());
     thumbFile_.assign(count, QString());
     thumbFromParent_.assign(count, 0);
+    thumbFailures_.clear();
     const ThumbnailSettings &t = form_->State.Settings.Filters.Thumbnails;
     overlays_.SystemVisible = t.SystemIconVisible != 0;
     overlays_.SystemSize = ThumbnailSystemIconPixels(t.SystemIconSize);
@@ -181,7 +182,8 @@ ThumbnailPaint TMainMediaTools::Thumbnail(const QModelIndex &index, QSize area)
         queue_->Submit(std::move(request));
         state = ThumbPending;
     }
-    paint.Pending = state == ThumbPending || state == ThumbFailed;
+    // A snapshot that could not be shown leaves the cell as a game's without one.
+    paint.Pending = state == ThumbPending;
     const bool overlays = !paint.Image.isNull() || (!paint.Pending && form_->State.Settings.Filters.Thumbnails.ShowIconInNoThumbnail);
     if (overlays && overlays_.AnyVisible()) {
         const bool arcade = game.GameKind != 1;
@@ -213,11 +215,20 @@ void TMainMediaTools::Delivered(const ThumbnailResult &result)
     quint8 &state = thumbState_[size_t(result.Item)];
     if (state != ThumbPending)
         return;
-    // Nothing found: the icon; found but unreadable: an empty cell, never asked again until a reload.
+    // Nothing found, or found but not shown: drawn as a game without a snapshot; a failed one is
+    // not asked for again until a reload.
     state = !result.Found ? ThumbNotFound : result.Image.isNull() ? ThumbFailed : ThumbLoaded;
     thumbKey_[size_t(result.Item)] = result.Key;
     thumbFile_[size_t(result.Item)] = state == ThumbLoaded && !result.FromArchive ? result.FileName : QString();
     thumbFromParent_[size_t(result.Item)] = result.FromParent ? 1 : 0;
+    if (result.Damaged || result.TooLarge) {
+        const ThumbFailure failure{result.FailedName, result.TooLarge ? result.PictureSize : QSize()};
+        thumbFailures_.insert(result.Item, failure);
+        form_->Images->ReportPictureFailure(failure.Name, failure.TooLarge, TMainImages::NoThumbnail);
+        // Told of with the others in the tip; the selected game's own stays the one named.
+        if (result.Item != form_->FocusedGameItem)
+            SelectedGameThumbnail();
+    }
     const QModelIndex index = form_->GamesModel->IndexOfItem(result.Item);
     if (index.isValid())
         form_->GamesIconsListView->viewport()->update(form_->GamesIconsListView->visualRect(index));
@@ -248,14 +259,25 @@ void TMainMediaTools::ReloadThumbnails(bool selectedOnly)
         queue_->Cache().Clear();
     } else {
         for (int item : form_->SelectedItemIndexes())
-            if (item >= 0 && size_t(item) < thumbState_.size())
+            if (item >= 0 && size_t(item) < thumbState_.size()) {
                 thumbState_[size_t(item)] = ThumbNone;
+                thumbFailures_.remove(item);
+            }
         // Requests flushed for other items are asked for again when those cells paint.
         for (quint8 &state : thumbState_)
             if (state == ThumbPending)
                 state = ThumbNone;
     }
     form_->GamesIconsListView->viewport()->update();
+}
+
+void TMainMediaTools::SelectedGameThumbnail()
+{
+    if (!inThumbnails_)
+        return;
+    const auto failure = thumbFailures_.constFind(form_->FocusedGameItem);
+    if (failure != thumbFailures_.cend())
+        form_->Images->ReportPictureFailure(failure->Name, failure->TooLarge, TMainImages::NoThumbnail);
 }
 
 QString TMainMediaTools::OwnThumbnailFile(int item) const

@@ -5,8 +5,11 @@
 #include "media/preview/VideoPreview.h"
 #include "ui/gameslist/GamesIconsView.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
+#include <QString>
 
 #include <vector>
 
@@ -30,6 +33,9 @@ public:
     ThumbnailPaint Thumbnail(const QModelIndex &index, QSize area);
     void ViewModeApplied();                  // enters or leaves the Thumbnails view
     void ReloadThumbnails(bool selectedOnly);
+    // The thumbnail step of a selection change: a game whose snapshot is too large or damaged is
+    // told of again in the status bar, which the panels' step has just cleared.
+    void SelectedGameThumbnail();
     // The picture file the item's cell shows, when it is a file of its own (not an archive's
     // entry); empty otherwise or outside the Thumbnails view.
     QString OwnThumbnailFile(int item) const;
@@ -78,6 +84,11 @@ private:
     std::vector<QString> thumbKey_;
     std::vector<QString> thumbFile_;         // the file of a loaded thumbnail of its own
     std::vector<quint8> thumbFromParent_;    // 1: that file is the parent's snapshot
+    struct ThumbFailure {
+        QString Name;
+        QSize TooLarge;                      // valid: too large; else damaged
+    };
+    QHash<int, ThumbFailure> thumbFailures_;   // by item, the few snapshots not shown
 
     bool inThumbnails_ = false;
     ThumbnailOverlaySettings overlays_;

@@ -381,6 +381,70 @@ TEST_F(MediaWindow, ThumbnailsFillTheCellsOnScreen)
     EXPECT_FALSE(form->Images->ThumbnailIndexes);
 }
 
+// A snapshot the thumbnails cannot show, damaged or past the program's bound, leaves its cell as a
+// game's without a snapshot (never the empty cell of one still on its way), and the status bar
+// tells which it was, as it does for the panels; selected again, the game is told of again.
+TEST_F(MediaWindow, ASnapshotNotShownAsAThumbnailLeavesTheCellAsAGamesWithoutOneAndIsTold)
+{
+    form->resize(1000, 700);
+    form->show();
+    form->ButtonViewModeDetailsClick(ViewModes::Thumbnails);
+    QApplication::processEvents();
+    const QSize area(136, 151);
+    const auto settled = [&](int item) {
+        ThumbnailPaint paint;
+        WaitFor([&] {
+            paint = form->MediaTools->Thumbnail(form->GamesModel->IndexOfItem(item), area);
+            return !paint.Pending;
+        });
+        return paint;
+    };
+    const ThumbnailPaint none = settled(1);
+    ASSERT_FALSE(none.Pending) << "galaga, without a snapshot";
+    const QString galaga = root + "mame/snap/galaga.png";
+    const QByteArray png = PngBytes({64, 48}, Qt::blue);
+    const struct {
+        const char *what;
+        QByteArray file;
+        QString told;
+    } rows[] = {
+        {"damaged", png.left(png.size() / 2), "Damaged picture: " + galaga + " (its cell shows no thumbnail)"},
+        {"too large", PngBytes({9000, 9000}, Qt::blue),
+         "Picture too large: " + galaga + ", 9000x9000 pixels, more than the 67,108,864 (8192x8192) a picture may have"
+                                          " (its cell shows no thumbnail)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteFile(galaga, row.file);
+        form->MediaTools->ReloadThumbnails(false);
+        const ThumbnailPaint paint = settled(1);
+        EXPECT_FALSE(paint.Pending) << "drawn as a snapshot still on its way";
+        EXPECT_TRUE(paint.Image.isNull());
+        EXPECT_EQ(paint.Overlays.size(), none.Overlays.size()) << "not the overlay icons of a game without a snapshot";
+        auto *notice = form->findChild<QLabel *>(QStringLiteral("StatusBar_DamagedPicture"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisibleTo(form.get()));
+        EXPECT_EQ(notice->text(), row.told);
+
+        Select(0);
+        EXPECT_TRUE(notice->isHidden()) << "it spoke of another game";
+        Select(1);
+        EXPECT_TRUE(notice->isVisibleTo(form.get())) << "the selected game's snapshot is not told of";
+        EXPECT_EQ(notice->text(), row.told);
+    }
+    // Another cell's snapshot not shown, told after the selected game's, joins the tip; the
+    // selected game's stays the one named. (Hidden, the view asks for no cell of its own.)
+    const QString pacman = root + "mame/snap/pacman.png";
+    WriteFile(pacman, png.left(png.size() / 2));
+    form->hide();
+    form->MediaTools->ReloadThumbnails(false);
+    settled(1);
+    settled(0);
+    auto *notice = form->findChild<QLabel *>(QStringLiteral("StatusBar_DamagedPicture"));
+    EXPECT_EQ(notice->text(), std::end(rows)[-1].told);
+    EXPECT_TRUE(notice->toolTip().contains(pacman)) << notice->toolTip().toStdString();
+}
+
 // Images > Category Settings > Apply with MAME's snapshot folder as Debian's MAME writes it
 // ("$HOME/.mame/snap" in the read-only system file, no folder of the user's yet): unchanged, the
 // folder read at start (its "$HOME" expanded) stays and no file is written; changed, it is

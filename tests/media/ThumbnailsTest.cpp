@@ -1,6 +1,8 @@
 // Thumbnails of the games list: cell geometry, scaling, the worker queue and the picture cache.
 #include "MediaFixtures.h"
 
+#include "common/TestPictures.h"
+#include "media/preview/ImageIndexBuilder.h"
 #include "media/preview/Thumbnails.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,73 @@ TEST(RenderThumbnail, FindsDecodesScalesAndReadsAReplacedPictureAgain)
     EXPECT_TRUE(r.Image.isNull()) << "but is too short to be a picture";
     request.Query.Game.SetName = "nothing";
     EXPECT_FALSE(RenderThumbnail(request, cache).Found);
+}
+
+// Every snapshot within the program's bound makes a thumbnail. One found but not shown is told as
+// the panels tell it: past the bound as too large with its size, a picture that does not decode or
+// an archive's entry that cannot be read as damaged. What is no picture of a shown type (too short
+// to tell, TIFF data) is told of as nothing.
+TEST(RenderThumbnail, SnapshotsNotShownAreToldTooLargeOrDamaged)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/";
+    const QByteArray small = MakePicture(64, 48);
+    QByteArray damagedEntry = small;
+    damagedEntry[damagedEntry.indexOf("IHDR") + 6] ^= 0x5A;
+    const QByteArray zipBytes = [&] {
+        MakeStoredZip(root + "zip/snap.zip", {{"zipped.png", small}});
+        QByteArray bytes = ReadFile(root + "zip/snap.zip");
+        return bytes.replace(small, damagedEntry);   // the entry's CRC no longer holds
+    }();
+    WriteFile(root + "zip/snap.zip", zipBytes);
+    const struct {
+        const char *game;
+        QByteArray file;
+        QSize shown;      // the picture's own size when a thumbnail is made
+        bool damaged;
+        QSize tooLarge;
+    } rows[] = {
+        {"big", PngBytes({8000, 8000}, Qt::blue), {8000, 8000}, false, {}},
+        {"deep", PngBytes({4096, 4096}, Qt::blue, 16), {4096, 4096}, false, {}},
+        {"huge", PngBytes({9000, 9000}, Qt::blue), {}, false, {9000, 9000}},
+        {"cut", small.left(small.size() / 2), {}, true, {}},
+        {"short", QByteArray("\x89PN"), {}, false, {}},
+        {"tiff", QByteArray("II*\0 not shown", 14), {}, false, {}},
+        {"zipped", {}, {}, true, {}},
+    };
+    for (const auto &row : rows)
+        if (!row.file.isEmpty())
+            WriteFile(root + "snap/" + row.game + ".png", row.file);
+    auto tables = std::make_shared<PreviewSearchTables>();
+    tables->ArcadeFolders[1][1] = {root + "snap/", root + "zip/"};
+    ImageIndexRequest index;
+    index.ArcadeCategories = {1};
+    index.ArcadeSystems[1] = true;
+    tables->Archives = BuildImageZipIndexes(index, *tables, nullptr);
+    PictureCache cache;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.game);
+        ThumbnailRequest request;
+        request.Tables = tables;
+        request.Cell = QSize(140, 140);
+        request.MostShown = QSize(1920, 1080);
+        request.Query.Game.ArcadeSystem = 1;
+        request.Query.Game.SetName = row.game;
+        const ThumbnailResult r = RenderThumbnail(request, cache);
+        EXPECT_TRUE(r.Found);
+        EXPECT_EQ(r.Image.isNull(), row.shown.isEmpty());
+        if (!row.shown.isEmpty()) {
+            EXPECT_EQ(r.Image.pixelColor(70, 70), QColor(Qt::blue));
+        }
+        EXPECT_EQ(r.Damaged, row.damaged);
+        EXPECT_EQ(r.TooLarge, row.tooLarge.isValid());
+        if (row.tooLarge.isValid()) {
+            EXPECT_EQ(r.PictureSize, row.tooLarge);
+        }
+        const QString name = QString::fromLatin1(row.game) == "zipped" ? root + "zip/snap.zip -> zipped.png"
+                                                                       : root + "snap/" + row.game + ".png";
+        EXPECT_EQ(r.FailedName, row.damaged || row.tooLarge.isValid() ? name : QString());
+    }
 }
 
 TEST(ThumbnailQueue, FlushDeliversNothingStaleAndScrollingDropsWaitingRequests)

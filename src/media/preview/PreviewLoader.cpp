@@ -149,7 +149,7 @@ PreviewResult RunPreviewTask(const PreviewTask &task, PictureCache &cache)
         const auto picture = ReadPicture(where.Key(), stamp, cache, task, [&]() -> std::optional<QByteArray> {
             return where.Archive ? where.Archive->ReadEntry(where.FileName) : ReadPictureBytes(where.FileName);
         });
-        const QString name = where.Archive ? where.Archive->ArchivePath() + QStringLiteral(" -> ") + where.FileName : where.FileName;
+        const QString name = where.ShownName();
         if (!picture) {
             // Unreadable (vanished file, damaged archive entry): counts as not found.
             result.Location = PreviewLocation();

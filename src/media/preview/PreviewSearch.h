@@ -78,6 +78,8 @@ struct PreviewLocation {
     std::shared_ptr<const ImageZipIndex> Archive;   // the archive the entry is read from
     // One text per picture, to tell whether a panel already shows it.
     QString Key() const { return Found ? (Archive ? Archive->ArchivePath() + QLatin1Char('|') : QString()) + FileName : QString(); }
+    // The picture as the user is told of it: its file, or its archive and the entry's name.
+    QString ShownName() const { return Archive ? Archive->ArchivePath() + QStringLiteral(" -> ") + FileName : FileName; }
 };
 
 // Form 0: image 1 is the name, image n >= 2 the name + n - 2 in four digits ("pacman0000");

@@ -97,13 +97,28 @@ ThumbnailResult RenderThumbnail(const ThumbnailRequest &request, PictureCache &c
     } else {
         data = ReadPictureBytes(where.FileName, ImageZipIndex::DefaultMaxEntryBytes);
     }
-    if (!data || data->size() < 5)
+    if (!data || data->size() < 5) {
+        // A file gone since it was found counts as none; an archive's entry that cannot be read
+        // is damaged, as the panels tell it.
+        if (where.Archive) {
+            result.Damaged = true;
+            result.FailedName = where.ShownName();
+        }
         return result;
+    }
     // A picture larger than any screen is decoded down to the screen's size first (as the readers
     // can, while reading), never held at full size; the cell's bilinear scaling follows.
     const DecodedPicture picture = DecodePicture(*data, request.MostShown);
-    if (picture.Image.isNull())
+    if (picture.Image.isNull()) {
+        // TIFF and unknown data are no snapshot; a picture of a shown type did not decode.
+        if (picture.Type >= ImageTypeJpeg && picture.Type <= ImageTypePng) {
+            result.TooLarge = picture.TooLarge;
+            result.Damaged = !picture.TooLarge;
+            result.PictureSize = picture.FullSize;
+            result.FailedName = where.ShownName();
+        }
         return result;
+    }
     const QSize target = ThumbnailTargetSize(request.Cell, picture.Image.size(), request.KeepProportions);
     // Kept in the screen's own pixel form, so painting a cell never converts it.
     result.Image = ResampleBilinear(picture.Image, target.width(), target.height()).convertToFormat(QImage::Format_RGB32);

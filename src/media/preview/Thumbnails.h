@@ -45,6 +45,12 @@ struct ThumbnailResult {
     QString FileName;              // the picture's file, or its entry's name in an archive
     bool FromArchive = false;      // read out of an archive: there is no file of its own to delete
     bool FromParent = false;       // the parent's snapshot, which the parent and its clones use
+    // Found but not shown, as the panels tell it: damaged (its data, or its archive's entry, could
+    // not be read) or too large (PictureSize has more pixels than a picture may have).
+    bool Damaged = false;
+    bool TooLarge = false;
+    QSize PictureSize;
+    QString FailedName;            // the picture as the user is told of it
 };
 
 // The cache key of a thumbnail of one picture for one cell.
