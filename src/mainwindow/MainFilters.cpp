@@ -140,6 +140,27 @@ private:
     std::function<void()> enter_;
 };
 
+// The tool bar's column gives way to a narrow window (its buttons go on to further lines), but the
+// CPU filter panel, while it shows, holds the window as wide as its narrowest arrangement needs.
+class CPUPanelWidthHold : public QObject {
+public:
+    CPUPanelWidthHold(QWidget *panel, QWidget *column) : QObject(panel), column_(column) { panel->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::LayoutRequest) {
+            auto *panel = static_cast<QWidget *>(watched);
+            column_->setMinimumWidth(panel->isHidden() ? 0 : panel->minimumSizeHint().width());
+        }
+        return false;
+    }
+
+private:
+    QWidget *column_;
+};
+
 }   // namespace
 
 TMainFilters::TMainFilters(TFormMain *window) : QObject(window), w_(window)
@@ -359,6 +380,7 @@ void TMainFilters::BuildToolBar()
     BuildSearchBar(row);
     BuildCPUPanel(column);
     columnLayout->addWidget(PanelFilterCPU);
+    new CPUPanelWidthHold(PanelFilterCPU, column);
 }
 
 void TMainFilters::SetButtonIcon(TSpeedButtonEx *button, const ToolBarIconChoice &choice, const QString &fallback)

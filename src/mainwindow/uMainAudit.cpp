@@ -12,6 +12,7 @@
 #include "core/SharedTables.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/common/uStatus.h"
+#include "appearance/TElidedLabel.h"
 #include "appearance/ThemeState.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "appearance/OwnerDrawnMenus.h"
@@ -139,10 +140,10 @@ void TFormMain::ShowJobProgressInWindow(bool on)
     if (!StatusBarPanel)
         return;
     if (!StatusBar_JobProgress) {
-        StatusBar_JobText = new QLabel(StatusBarPanel);
+        StatusBar_JobText = new TElidedLabel(StatusBarPanel);
         StatusBar_JobText->setObjectName(QStringLiteral("StatusBar_JobText"));
         StatusBar_JobText->setContentsMargins(4, 2, 4, 2);
-        StatusBar_JobText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // a long message never widens the window
+        StatusBar_JobText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // the game's name keeps its room
         StatusBar_JobProgress = new QProgressBar(StatusBarPanel);
         StatusBar_JobProgress->setObjectName(QStringLiteral("StatusBar_JobProgress"));
         StatusBar_JobProgress->setRange(0, 100);

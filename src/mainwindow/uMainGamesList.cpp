@@ -4,6 +4,7 @@
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
 
+#include "appearance/TElidedLabel.h"
 #include "core/ArcadeSystems.h"
 #include "core/BusyGuard.h"
 #include "ui/gameslist/GamesDetailsView.h"
@@ -121,7 +122,7 @@ void TFormMain::SetupGamesListViews()
 
     SetupGamesListColumns();
 
-    StatusBar_GamesGameName = new QLabel(StatusBarPanel);
+    StatusBar_GamesGameName = new TElidedLabel(StatusBarPanel);
     StatusBar_GamesGameName->setObjectName(QStringLiteral("StatusBar_GamesGameName"));
     StatusBar_GamesGameName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     StatusBar_GamesGameName->setContentsMargins(4, 2, 4, 2);

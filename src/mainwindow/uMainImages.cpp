@@ -15,6 +15,7 @@
 #include "ui/common/uMessageBox.h"
 #include "ui/common/SettingsNotSaved.h"
 #include "appearance/LargeScreenLayouts.h"
+#include "appearance/TElidedLabel.h"
 #include "appearance/TImageList.h"
 #include "appearance/ThemeState.h"
 #include "ui/gameslist/GamesListModel.h"
@@ -611,15 +612,17 @@ void TMainImages::ReportPictureFailure(const QString &name, QSize tooLarge, Pict
     else
         reported_.insert(name);
     if (!damagedNotice_) {
-        if (!form_->StatusBarPanel || !form_->StatusBarPanel->layout())
+        auto *row = form_->StatusBarPanel ? qobject_cast<QBoxLayout *>(form_->StatusBarPanel->layout()) : nullptr;
+        if (!row)
             return;
-        damagedNotice_ = new QLabel(form_->StatusBarPanel);
+        damagedNotice_ = new TElidedLabel(form_->StatusBarPanel);
         damagedNotice_->setObjectName(QStringLiteral("StatusBar_DamagedPicture"));
         damagedNotice_->setContentsMargins(4, 2, 4, 2);
-        damagedNotice_->setTextFormat(Qt::PlainText);
         if (form_->StatusBar_GamesGameName)
             damagedNotice_->setPalette(form_->StatusBar_GamesGameName->palette());
-        form_->StatusBarPanel->layout()->addWidget(damagedNotice_);
+        // It takes the room the game's name and the total leave, and is cut to it.
+        damagedNotice_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(damagedNotice_, 1);
     }
     const QString instead = shown == NoThumbnail ? QStringLiteral("its cell shows no thumbnail")
                                                  : QStringLiteral("the missing-image picture is shown instead");

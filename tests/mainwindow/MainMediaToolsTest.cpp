@@ -13,6 +13,7 @@
 #include "mainwindow/MainIcons.h"
 #include "mainwindow/uMainImages.h"
 #include "mainwindow/uMainMediaTools.h"
+#include "appearance/TElidedLabel.h"
 #include "appearance/TImageList.h"
 #include "appearance/TShadowLabel.h"
 #include "appearance/TSplitterEx.h"
@@ -443,6 +444,54 @@ TEST_F(MediaWindow, ASnapshotNotShownAsAThumbnailLeavesTheCellAsAGamesWithoutOne
     auto *notice = form->findChild<QLabel *>(QStringLiteral("StatusBar_DamagedPicture"));
     EXPECT_EQ(notice->text(), std::end(rows)[-1].told);
     EXPECT_TRUE(notice->toolTip().contains(pacman)) << notice->toolTip().toStdString();
+}
+
+// A long message in the status bar (a picture's long path, a job's step, a long game name) never
+// widens the window: it is cut, and the label's tip holds the whole text. The game's name gives
+// no room to a long message beside it.
+TEST_F(MediaWindow, ALongStatusBarMessageNeverWidensTheWindow)
+{
+    form->resize(1000, 700);
+    form->show();
+    QApplication::processEvents();
+    const int width = form->width();
+    auto *name = qobject_cast<TElidedLabel *>(form->StatusBar_GamesGameName);
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("galaga [clone of galaxian]"));
+    QString path = root;
+    for (int i = 0; i < 12; ++i)
+        path += QStringLiteral("a folder with a long name to show %1/").arg(i);
+    path += QStringLiteral("galaga.png");
+    const struct {
+        const char *label;
+        std::function<void()> say;
+    } rows[] = {
+        {"StatusBar_DamagedPicture", [&] { form->Images->ReportPictureFailure(path, QSize(9000, 9000)); }},
+        {"StatusBar_JobText",
+         [&] {
+             form->ShowJobProgressInWindow(true);
+             form->StatusBar_JobText->setText(QStringLiteral("Full Scan All Games: ") + path);
+         }},
+        {"StatusBar_GamesGameName", [&] { name->setText(path); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        row.say();
+        QApplication::processEvents();
+        auto *label = form->findChild<TElidedLabel *>(QString::fromLatin1(row.label));
+        ASSERT_NE(label, nullptr) << "not a label that cuts its text";
+        ASSERT_TRUE(label->isVisibleTo(form.get()));
+        EXPECT_EQ(form->width(), width) << "the window grew";
+        EXPECT_LE(form->minimumSizeHint().width(), width);
+        EXPECT_TRUE(label->text().contains(path)) << "the text is kept whole";
+        EXPECT_TRUE(label->Elided());
+        EXPECT_TRUE(label->ShownToolTip().startsWith(label->text())) << label->ShownToolTip().toStdString();
+        EXPECT_LE(label->mapTo(form.get(), QPoint(label->width(), 0)).x(), width) << "it reaches past the window";
+        if (label != name) {
+            EXPECT_FALSE(name->Elided()) << "the game's name is cut";
+        }
+    }
+    form->ShowJobProgressInWindow(false);
 }
 
 // Images > Category Settings > Apply with MAME's snapshot folder as Debian's MAME writes it

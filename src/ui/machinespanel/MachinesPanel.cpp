@@ -1,5 +1,6 @@
 #include "ui/machinespanel/MachinesPanel.h"
 
+#include "appearance/TElidedLabel.h"
 #include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
 #include "core/Globals.h"
@@ -154,7 +155,7 @@ TMachinesSidePanel::TMachinesSidePanel(MainIniSettings &settings, QWidget *paren
     IconMachineDriverStatus = new QLabel(bar);
     IconMachineDriverStatus->setObjectName(u"IconMachineDriverStatus"_s);
     IconMachineDriverStatus->setAlignment(Qt::AlignCenter);
-    StatusBar_MachinesGameName = new QLabel(bar);
+    StatusBar_MachinesGameName = new TElidedLabel(bar);
     StatusBar_MachinesGameName->setObjectName(u"StatusBar_MachinesGameName"_s);
     StatusBar_MachinesGameName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     StatusBar_MachinesGameName->setContentsMargins(4, 2, 4, 2);
