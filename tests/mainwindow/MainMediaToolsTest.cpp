@@ -274,6 +274,7 @@ TEST_F(MediaWindow, ALargeSnapshotShowsAndOnePastTheBoundIsToldTooLarge)
 {
     WriteFile(root + "mame/snap/pacman.png", PngBytes({8000, 8000}, Qt::blue));
     WriteFile(root + "mame/snap/galaga.png", PngBytes({8193, 8192}, Qt::blue));
+    WriteFile(root + "resources/images/zorvane.png", PngBytes({32, 24}, Qt::yellow));   // the missing-image picture
     ShowImagesNow();
     Select(0);
     TImagePanel *snapshot = form->Images->Area->Panels[1];
@@ -288,9 +289,16 @@ TEST_F(MediaWindow, ALargeSnapshotShowsAndOnePastTheBoundIsToldTooLarge)
     notice = form->findChild<QLabel *>(QStringLiteral("StatusBar_DamagedPicture"));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisibleTo(form.get()));
-    EXPECT_EQ(notice->text(), "Picture too large: " + root + "mame/snap/galaga.png"
-                                  + ", 8193x8192 pixels, more than the 67,108,864 (8192x8192) a picture may have"
-                                    " (the missing-image picture is shown instead)");
+    const QString told = "Picture too large: " + root + "mame/snap/galaga.png"
+                         + ", 8193x8192 pixels, more than the 67,108,864 (8192x8192) a picture may have"
+                           " (the missing-image picture is shown instead)";
+    EXPECT_EQ(notice->text(), told);
+    // Shown again for the same game (another view of the list), the panel keeps what it shows
+    // and the status bar still tells why.
+    ASSERT_TRUE(snapshot->HasPicture()) << "the missing-image picture";
+    form->Images->ShowGameImages();
+    EXPECT_TRUE(notice->isVisibleTo(form.get())) << "the panel shows the missing-image picture untold";
+    EXPECT_EQ(notice->text(), told);
 }
 
 // A picture larger than the screens is held decoded down while the panel stretches it; with

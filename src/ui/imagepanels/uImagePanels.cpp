@@ -619,6 +619,8 @@ void TImagePanelsArea::ApplyResult(const PreviewResult &result)
             s.FromArchive = where.FromArchive;
             s.ShownKey = result.ShownKey;
             s.ImageType = result.TypeText;
+            s.FailedName = result.DecodeFailed ? result.FailedName : QString();
+            s.FailedTooLarge = result.TooLarge ? result.PictureSize : QSize();
             if (result.DecodeFailed && result.Placeholder) {
                 panel->SetPicture(result.Image, result.Scaled);
                 s.MissingShown = true;
@@ -648,6 +650,8 @@ void TImagePanelsArea::ApplyResult(const PreviewResult &result)
     s.Found = found || (result.ImageNumber > 1 && s.Found && panel->HasPicture() && !s.MissingShown);
     if (result.DecodeFailed && !result.FailedName.isEmpty())
         Q_EMIT PictureFailed(result.FailedName, result.TooLarge ? result.PictureSize : QSize());
+    else if (found && result.Unchanged && !s.FailedName.isEmpty())
+        Q_EMIT PictureFailed(s.FailedName, s.FailedTooLarge);
     UpdateHint(p);
 }
 
@@ -718,6 +722,8 @@ void TImagePanelsArea::ResetImagePanelState(int p)
     s.FromParent = false;
     s.Found = false;
     s.ImageType.clear();
+    s.FailedName.clear();
+    s.FailedTooLarge = QSize();
 }
 
 void TImagePanelsArea::ResetImagePanels()

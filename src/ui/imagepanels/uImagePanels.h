@@ -32,6 +32,10 @@ struct ImagePanelState {
     bool FromParent = false;       // the parent's picture, which the parent and its clones use
     bool Found = false;
     int LastImageNumber = 1;
+    // The found picture was not shown (damaged, or too large: its size valid): told again each
+    // time the panel is asked for it and keeps it.
+    QString FailedName;
+    QSize FailedTooLarge;
 };
 
 // How the hint boxes and splitter bars look (light mode or Night Mode values).
