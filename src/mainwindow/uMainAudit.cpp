@@ -144,6 +144,8 @@ void TFormMain::ShowJobProgressInWindow(bool on)
         StatusBar_JobText->setObjectName(QStringLiteral("StatusBar_JobText"));
         StatusBar_JobText->setContentsMargins(4, 2, 4, 2);
         StatusBar_JobText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // the game's name keeps its room
+        if (StatusBar_GamesGameName)
+            StatusBar_JobText->setFont(StatusBar_GamesGameName->font());   // the large-screen mode's size too
         StatusBar_JobProgress = new QProgressBar(StatusBarPanel);
         StatusBar_JobProgress->setObjectName(QStringLiteral("StatusBar_JobProgress"));
         StatusBar_JobProgress->setRange(0, 100);

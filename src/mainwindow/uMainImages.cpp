@@ -618,8 +618,11 @@ void TMainImages::ReportPictureFailure(const QString &name, QSize tooLarge, Pict
         damagedNotice_ = new TElidedLabel(form_->StatusBarPanel);
         damagedNotice_->setObjectName(QStringLiteral("StatusBar_DamagedPicture"));
         damagedNotice_->setContentsMargins(4, 2, 4, 2);
-        if (form_->StatusBar_GamesGameName)
+        // In the looks and the size (the large-screen mode's) of the game's name beside it.
+        if (form_->StatusBar_GamesGameName) {
             damagedNotice_->setPalette(form_->StatusBar_GamesGameName->palette());
+            damagedNotice_->setFont(form_->StatusBar_GamesGameName->font());
+        }
         // It takes the room the game's name and the total leave, and is cut to it.
         damagedNotice_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(damagedNotice_, 1);

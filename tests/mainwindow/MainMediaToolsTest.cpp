@@ -28,6 +28,7 @@
 #include "ui/imagesettings/uImageSelectors.h"
 
 #include "common/MessageBoxAnswers.h"
+#include "common/ModeScopes.h"
 #include "common/QtPrinters.h"
 
 #include <sys/stat.h>
@@ -500,6 +501,27 @@ TEST_F(MediaWindow, ALongStatusBarMessageNeverWidensTheWindow)
         }
     }
     form->ShowJobProgressInWindow(false);
+}
+
+// In the large-screen mode the status bar's messages, made when first needed, take the size of the
+// game's name beside them, as the labels made with the bar do.
+TEST(StatusBarMessages, TakeTheLargeScreenSizeOfTheBar)
+{
+    QTemporaryDir dir;
+    ProgramFolderScope scope(dir.path() + QStringLiteral("/"));
+    const UltraHDModeScope large(1);
+    TFormMain form;
+    form.StartupInProgress = false;
+    const qreal name = form.StatusBar_GamesGameName->font().pointSizeF();
+    ASSERT_GT(name, QApplication::font().pointSizeF()) << "the game's name at the large-screen size";
+    form.Images->ReportPictureFailure(dir.path() + QStringLiteral("/snap/galaga.png"));
+    form.ShowJobProgressInWindow(true);
+    for (const char *label : {"StatusBar_DamagedPicture", "StatusBar_JobText"}) {
+        const auto *shown = form.findChild<QLabel *>(QString::fromLatin1(label));
+        ASSERT_NE(shown, nullptr) << label;
+        EXPECT_EQ(shown->font().pointSizeF(), name) << label;
+    }
+    form.ShowJobProgressInWindow(false);
 }
 
 // Images > Category Settings > Apply with MAME's snapshot folder as Debian's MAME writes it
