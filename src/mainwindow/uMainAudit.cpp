@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QMenu>
 #include <QProgressBar>
@@ -143,15 +144,17 @@ void TFormMain::ShowJobProgressInWindow(bool on)
         StatusBar_JobText = new TElidedLabel(StatusBarPanel);
         StatusBar_JobText->setObjectName(QStringLiteral("StatusBar_JobText"));
         StatusBar_JobText->setContentsMargins(4, 2, 4, 2);
-        StatusBar_JobText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // the game's name keeps its room
+        // The game's name keeps its room; the step and a picture's notice share what is left.
+        StatusBar_JobText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         if (StatusBar_GamesGameName)
             StatusBar_JobText->setFont(StatusBar_GamesGameName->font());   // the large-screen mode's size too
         StatusBar_JobProgress = new QProgressBar(StatusBarPanel);
         StatusBar_JobProgress->setObjectName(QStringLiteral("StatusBar_JobProgress"));
         StatusBar_JobProgress->setRange(0, 100);
         StatusBar_JobProgress->setMaximumWidth(UltraHD4KMode ? 480 : 240);
-        StatusBarPanel->layout()->addWidget(StatusBar_JobText);
-        StatusBarPanel->layout()->addWidget(StatusBar_JobProgress);
+        auto *row = qobject_cast<QBoxLayout *>(StatusBarPanel->layout());
+        row->addWidget(StatusBar_JobText, 1);
+        row->addWidget(StatusBar_JobProgress);
     }
     StatusBar_JobText->setVisible(on);
     StatusBar_JobProgress->setVisible(on);

@@ -494,6 +494,7 @@ TEST_F(MediaWindow, ALongStatusBarMessageNeverWidensTheWindow)
         EXPECT_LE(form->minimumSizeHint().width(), width);
         EXPECT_TRUE(label->text().contains(path)) << "the text is kept whole";
         EXPECT_TRUE(label->Elided());
+        EXPECT_GT(label->width(), 4 * label->minimumSizeHint().width()) << "it is left no room to show its text";
         EXPECT_TRUE(label->ShownToolTip().startsWith(label->text())) << label->ShownToolTip().toStdString();
         EXPECT_LE(label->mapTo(form.get(), QPoint(label->width(), 0)).x(), width) << "it reaches past the window";
         if (label != name) {
