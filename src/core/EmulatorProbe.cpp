@@ -84,6 +84,11 @@ struct QuestionTable {
     // and the paths of those whose last silence the user was told of.
     QList<ExecutableFile> Silent;
     QStringList SilenceTold;
+    // The executables a question was refused for (the program's own reason, such as another user's
+    // file in a folder others may write to), as they were then, and the first such question of each
+    // with its reason while no window has told it.
+    QList<ExecutableFile> Refused;
+    QList<EmulatorNotStarted> RefusalUntold;
     EmulatorAnswerNotices Notices;
     // The windows that listen beside the main window, by their number.
     QList<std::pair<int, EmulatorAnswerNotices>> Listeners;
@@ -237,12 +242,21 @@ void StartQuestion(const std::shared_ptr<QuestionRun> &run);
 void FinishQuestion(const std::shared_ptr<QuestionRun> &run, QuestionEnd end, const EmulatorAnswer &answer)
 {
     QuestionTable &table = Table();
-    std::function<void()> notice;
+    std::function<void()> notice, refusalNotice;
     QList<std::shared_ptr<QuestionRun>> released;
     {
         const QMutexLocker lock(&table.Lock);
         run->Done = true;
         table.Running.removeAll(run);
+        if (const StartErrorLine refusal = StartErrorLineOf(answer.StartError);
+            end == QuestionEnd::Answered && answer.ExitCode == ProcessStartFailed && !refusal.SystemError
+            && !table.Refused.contains(run->File)) {
+            table.Refused.removeIf([&run](const ExecutableFile &file) { return file.Path == run->File.Path; });
+            table.Refused.append(run->File);
+            table.RefusalUntold.removeIf([&run](const auto &untold) { return untold.Question.Program == run->Question.Program; });
+            table.RefusalUntold.append({run->Question, refusal.Text});
+            refusalNotice = NoticeFor(table, &EmulatorAnswerNotices::NotStarted, run->Question);
+        }
         if (end == QuestionEnd::Answered) {
             const std::pair asked(run->Question, run->File);
             table.AnsweredLate.removeAll(asked);
@@ -296,6 +310,8 @@ void FinishQuestion(const std::shared_ptr<QuestionRun> &run, QuestionEnd end, co
         StartQuestion(next);
     if (notice)
         PostToWindowThread(std::move(notice));
+    if (refusalNotice)
+        PostToWindowThread(std::move(refusalNotice));
 }
 
 // Starts the question's thread; the run is already in the table.
@@ -533,11 +549,14 @@ EmulatorAnswerListener::~EmulatorAnswerListener()
     table.Listeners.removeIf([this](const auto &listener) { return listener.first == id_; });
 }
 
-UserMessage EmulatorNoAnswerMessage(const EmulatorQuestion &question)
+namespace {
+
+// What the program does without the answer to the question, by the switch that asks it; empty for
+// a question of no known switch. *mame (when given): the question is put to MAME.
+QString WithoutTheAnswer(const EmulatorQuestion &question, bool *mame = nullptr)
 {
-    // What the program does without the answer, by the switch that asks it ("%1": the file the
-    // question was to give). The question whose console output is shown as it came is the user's
-    // own command (Run Command), whatever its words.
+    // "%1": the file the question was to give. The question whose console output is shown as it
+    // came is the user's own command (Run Command), whatever its words.
     struct Unanswered {
         const char *Switch;
         bool Mame;
@@ -557,22 +576,32 @@ UserMessage EmulatorNoAnswerMessage(const EmulatorQuestion &question)
     for (const Unanswered &row : unanswered)
         if (!kind && question.Arguments.value(0) == QLatin1String(row.Switch))
             kind = &row;
+    if (mame)
+        *mame = kind && kind->Mame;
     QString without = kind ? QString::fromLatin1(kind->Without) : QString();
     without.replace(QLatin1String("%1"), question.KeptFile);
+    return without;
+}
+
+}   // namespace
+
+UserMessage EmulatorNoAnswerMessage(const EmulatorQuestion &question)
+{
+    bool mame = false;
+    const QString without = WithoutTheAnswer(question, &mame);
     UserMessage message{.Caption = QStringLiteral("Warning"), .Title = QStringLiteral("Emulator gave no answer"),
                         .IconKind = MessageIconWarning};
     message.Add(QStringLiteral("    "))
         .Add(question.Program, 2, MessageStyleBold)
         .Add(QStringLiteral(" gave no answer to \"") + FormatCommandLine(QFileInfo(question.Program).fileName(), question.Arguments)
              + QStringLiteral("\" within %1 seconds, so its run was ended").arg(EmulatorLateAnswerLimit() / 1000)
-             + (kind ? QStringLiteral(": ") + without : QStringLiteral("."))
+             + (without.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + without)
              + QStringLiteral("\r\n\r\nUntil the file changes the program asks it nothing more")
-             + (kind && kind->Mame
-                    ? QStringLiteral(" and goes on without the answers it has not given: a version or build it has not "
-                                     "given is not stored, option folders it has not named are MAME's usual ones (the "
-                                     "executable's folder, $HOME/.mame and /etc/mame), an option change is saved as you "
-                                     "set it, and Run Command shows no answer.")
-                    : QStringLiteral(".")));
+             + (mame ? QStringLiteral(" and goes on without the answers it has not given: a version or build it has not "
+                                      "given is not stored, option folders it has not named are MAME's usual ones (the "
+                                      "executable's folder, $HOME/.mame and /etc/mame), an option change is saved as you "
+                                      "set it, and Run Command shows no answer.")
+                     : QStringLiteral(".")));
     return message;
 }
 
@@ -585,6 +614,30 @@ bool ClaimEmulatorNoAnswerNotice(const QString &program)
         return false;
     table.SilenceTold.append(path);
     return true;
+}
+
+std::optional<EmulatorNotStarted> TakeEmulatorNotStarted(const QString &program)
+{
+    QuestionTable &table = Table();
+    const QMutexLocker lock(&table.Lock);
+    for (qsizetype i = 0; i < table.RefusalUntold.size(); ++i)
+        if (table.RefusalUntold[i].Question.Program == program)
+            return table.RefusalUntold.takeAt(i);
+    return std::nullopt;
+}
+
+UserMessage EmulatorNotStartedMessage(const EmulatorNotStarted &refused)
+{
+    const EmulatorQuestion &question = refused.Question;
+    const QString without = WithoutTheAnswer(question);
+    UserMessage message{.Caption = QStringLiteral("Warning"), .Title = QStringLiteral("Emulator not started"),
+                        .IconKind = MessageIconWarning};
+    message.Add(QStringLiteral("    "))
+        .Add(question.Program, 2, MessageStyleBold)
+        .Add(QStringLiteral(" was not started to answer \"") + FormatCommandLine(QFileInfo(question.Program).fileName(), question.Arguments)
+             + (without.isEmpty() ? QStringLiteral("\".") : QStringLiteral("\": ") + without) + QStringLiteral("\r\n"))
+        .Add(refused.Reason, 7, MessageStyleBold);
+    return message;
 }
 
 std::optional<QByteArray> CaptureEmulatorOutput(const QString &program, const QStringList &args,

@@ -49,7 +49,9 @@ struct EmulatorQuestion {
 struct EmulatorAnswer {
     int ExitCode = -1;   // ProcessStartFailed when it could not be started, ProcessCrashed
     QByteArray Output;   // its standard output (a warning on its error output never becomes a line)
-    QString StartError;  // why it could not be started ("2: No such file or directory")
+    // Why it could not be started: the system's error ("2: No such file or directory"), or a reason
+    // of the program's own without a number (another user's program in a folder others may write to).
+    QString StartError;
     QByteArray Kept;     // the KeptFile's bytes; empty when it wrote none
     // Asked before the files it reports on changed, and asked again since: no last word to keep,
     // the next need takes the new answer.
@@ -81,10 +83,13 @@ void EndEmulatorQuestions();
 
 // What a question that came too late or never came means for the window, told on the window
 // thread: an answer that came after its need gave up on it (so what was made without it may be
-// made anew), and, once, an emulator that gave no answer at all.
+// made anew), and, once, an emulator that gave no answer at all; and, once, one that was not
+// started for a reason of the program's own (another user's, in a folder others may write to), as
+// questions nobody asked for (the option folders at the start) would go on without it unsaid.
 struct EmulatorAnswerNotices {
     std::function<void(const EmulatorQuestion &question)> LateAnswer;
     std::function<void(const EmulatorQuestion &question)> NoAnswer;
+    std::function<void(const EmulatorQuestion &question)> NotStarted;
 };
 void SetEmulatorAnswerNotices(EmulatorAnswerNotices notices);
 // A window open for a while (one that shows what an emulator answered) is told the same notices
@@ -105,6 +110,22 @@ UserMessage EmulatorNoAnswerMessage(const EmulatorQuestion &question);
 // it: the window that awaited the question's answer, else the main window once it is free. True
 // for the first claim after each silence of the executable, false for the others.
 bool ClaimEmulatorNoAnswerNotice(const QString &program);
+
+// An executable not started for a question, for a reason of the program's own: the question (the
+// first one refused) and the reason.
+struct EmulatorNotStarted {
+    EmulatorQuestion Question;
+    QString Reason;
+};
+// The one window that tells the user of such a refusal (told by the NotStarted notice) takes it:
+// the window that awaited the answer and says why itself, a box of the start that names the
+// executable (and adds the reason), else the main window once it is free (at the end of the start
+// for the questions asked before it listened). The refusal for the first take after the executable
+// was refused; nothing for the others. `program` as the question named it.
+std::optional<EmulatorNotStarted> TakeEmulatorNotStarted(const QString &program);
+// The message that says why the emulator was not started to answer and what the program does
+// without the answer.
+UserMessage EmulatorNotStartedMessage(const EmulatorNotStarted &refused);
 
 // Its standard output when it answered (whatever its exit code); nothing when it could not be
 // started or did not answer within the limit.

@@ -481,18 +481,17 @@ OwnFileContent ReadOwnFile(const QString &fileName)
 QString SetProgramUnderLinkRule(QProcess &process, const QString &program)
 {
     const JudgedProgram judged = JudgeProgram(program, process.workingDirectory());
+    // A refusal is the program's own reason, no error of the system's: it carries no number.
     if (!judged.Walk.Refused.isEmpty())
-        return QString::number(EPERM) + QStringLiteral(": ")
-               + QStringLiteral("Cannot run \"%1\". %2")
-                     .arg(QDir::toNativeSeparators(judged.Path), RefusedLinkReason(judged.Path, judged.Walk.Refused));
+        return QStringLiteral("Cannot run \"%1\". %2")
+            .arg(QDir::toNativeSeparators(judged.Path), RefusedLinkReason(judged.Path, judged.Walk.Refused));
     // The folder it would run in, where it is not the program's own to blame.
     if (judged.Walk.Fd >= 0 && !judged.Folder.isEmpty() && judged.FolderWalk.Fd < 0) {
-        const bool refused = !judged.FolderWalk.Refused.isEmpty();
-        const int folderCode = refused ? EPERM : judged.FolderWalk.Error;
-        return QString::number(folderCode) + QStringLiteral(": ")
-               + QStringLiteral("Cannot run \"%1\" in the folder \"%2\". %3")
-                     .arg(QDir::toNativeSeparators(judged.Path), QDir::toNativeSeparators(judged.Folder),
-                          refused ? RefusedLinkReason(judged.Folder, judged.FolderWalk.Refused) : SysErrorMessageW(folderCode));
+        const QString cannot = QStringLiteral("Cannot run \"%1\" in the folder \"%2\". ")
+                                   .arg(QDir::toNativeSeparators(judged.Path), QDir::toNativeSeparators(judged.Folder));
+        if (!judged.FolderWalk.Refused.isEmpty())
+            return cannot + RefusedLinkReason(judged.Folder, judged.FolderWalk.Refused);
+        return QString::number(judged.FolderWalk.Error) + QStringLiteral(": ") + cannot + SysErrorMessageW(judged.FolderWalk.Error);
     }
     const int code = judged.MayStart() ? SetJudgedProgram(process, judged) : judged.Walk.Error;
     if (code == 0)

@@ -105,9 +105,10 @@ bool KeptFromReading(const QString &path);
 // not started, nor any program in such a folder of another user's to run in (its working folder,
 // entered as the very folder judged). Call once the process's arguments, environment, working
 // folder and child modifier are set (RunInGroupOfItsOwn). Why it must not start, as a failed start
-// is told ("<number>: <text>": "1: Cannot run "<path>". <reason>" for a refusal, "1: Cannot run
-// "<path>" in the folder "<folder>". <reason>" for its working folder's, "2: No such file or
-// directory" for a program that is not there); empty when it may.
+// is told: a refusal, the program's own reason, without a number ("Cannot run "<path>". <reason>",
+// or "Cannot run "<path>" in the folder "<folder>". <reason>" for its working folder's); the
+// system's error with its number ("2: No such file or directory" for a program that is not there);
+// empty when it may.
 QString SetProgramUnderLinkRule(QProcess &process, const QString &program);
 // Whether a file of the program's may be handed by its path to another program (a document to the
 // desktop's viewer, the dummy video to the player, a settings file named on an emulator's command

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/DataPaths.h"
+#include "core/EmulatorProbe.h"
 #include "core/FileServices.h"
 #include "core/IniFile.h"
 #include "core/LinkRuleOperations.h"
@@ -250,6 +251,9 @@ void ShowMameIniFailures(const QList<MameIniFailure> &failures)
         message.Add(QStringLiteral("File: "));
         message.Add(failures[i].ExePath + QStringLiteral("\r\n"), 2);
         message.Add(QString::fromLatin1(MameIniFailureText), 7, MessageStyleItalic);
+        // MAME not started to make it, for a reason of the program's own: said here, not again.
+        if (const std::optional<EmulatorNotStarted> refused = TakeEmulatorNotStarted(failures[i].ExePath))
+            message.Add(QStringLiteral("\r\n") + refused->Reason, 7, MessageStyleBold);
     }
     ReportUserMessage(message);
 }

@@ -685,7 +685,10 @@ StartErrorLine StartErrorLineOf(const QString &errorText)
     const qsizetype colon = errorText.indexOf(QLatin1String(": "));
     bool number = false;
     const int code = colon > 0 ? errorText.first(colon).toInt(&number) : 0;
-    if (number && !NotRegularFileText(code).isEmpty())
-        return {QStringLiteral("\r\n"), errorText.mid(colon + 2)};
+    // A refusal of the program's own comes without a number.
+    if (!number)
+        return {QStringLiteral("\r\n"), errorText, false};
+    if (!OwnErrorNumberText(code).isEmpty())
+        return {QStringLiteral("\r\n"), errorText.mid(colon + 2), false};
     return {QStringLiteral("\r\nError Code "), errorText};
 }

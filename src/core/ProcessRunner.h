@@ -211,9 +211,12 @@ QString SignalText(int signal);
 void ShowProcessFailure(const QString &title, const QString &commandLine, const QString &errorText);
 // How a box that says a program did not start tells its error text ("2: No such file or
 // directory"): "\r\nError Code ", then the number and the words in bold. A number of the program's
-// own (a named pipe where its output file was to be) is no system's error code: the words alone.
+// own (a named pipe where its output file was to be) is no system's error code, and a refusal (a
+// text without a number: another user's program in a folder others may write to) has none: the
+// words alone.
 struct StartErrorLine {
     QString Lead;   // "\r\nError Code ", or "\r\n"
     QString Text;   // in bold
+    bool SystemError = true;   // false for a reason of the program's own (Lead "\r\n")
 };
 StartErrorLine StartErrorLineOf(const QString &errorText);

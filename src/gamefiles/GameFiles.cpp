@@ -9,6 +9,7 @@
 #include "core/SafeName.h"
 #include "core/TextHelpers.h"
 #include "core/uCommonCustom.h"
+#include "core/UserMessages.h"
 #include "gamefiles/ArchiveListing.h"
 #include "gamefiles/RomAudit.h"
 
@@ -345,4 +346,22 @@ std::vector<GameFileRow> ListGameSettingsFiles(const TEasyGameInfo &game, const 
     addIfFile(GameSettingsFileKind::Sram, nvram + game.SetName + QStringLiteral(".sram"));
     addIfFile(GameSettingsFileKind::Flash, nvram + game.SetName + QStringLiteral(".flash"));
     return rows;
+}
+
+UserMessage LeftOutGameFilesMessage(const QString &caption, const QString &title, const QString &word,
+                                    const QList<RomFolderFiles::RefusedFile> &leftOut)
+{
+    UserMessage message{.Caption = caption, .Title = title, .IconKind = MessageIconWarning};
+    message.Add(QStringLiteral("    These are left out of the files to ") + word
+                + QStringLiteral(": they are no files the program opens.\r\n"));
+    RomFolderFiles::AddRefusedFiles(message, leftOut);
+    return message;
+}
+
+void AddLeftOutGameFiles(UserMessage &message, const QList<RomFolderFiles::RefusedFile> &leftOut)
+{
+    if (leftOut.isEmpty())
+        return;
+    message.Add(QStringLiteral("\r\n\r\n    These were left out: they are no files the program opens.\r\n"));
+    RomFolderFiles::AddRefusedFiles(message, leftOut);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "gamefiles/RomAudit.h"
+
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <vector>
 
-class AuditFiles;
 struct TEasyGameInfo;
+struct UserMessage;
 
 // The files of a game that the delete, copy and move tools act on: the archive of its ROMs,
 // its CHD images, and the configuration and non-volatile memory files its emulator writes (or
@@ -96,3 +99,10 @@ std::vector<GameFileRow> ListConsoleGameFile(const TEasyGameInfo &game, const QS
 // are symbolic links are not entered.
 std::vector<GameFileRow> ListGameSettingsFiles(const TEasyGameInfo &game, const GameSettingsFolders &folders,
                                                bool severalGames);
+// The box a file tool shows before it opens when its listing leaves out what stands in the place of
+// a game's archive, set's folder or CHD and is no file (a named pipe, a socket, a device): caption
+// and title as the tool's boxes, each such file with why. word: "delete", "copy" or "move".
+// The same files told after a box's own text that nothing is left to act on; nothing when none.
+void AddLeftOutGameFiles(UserMessage &message, const QList<RomFolderFiles::RefusedFile> &leftOut);
+UserMessage LeftOutGameFilesMessage(const QString &caption, const QString &title, const QString &word,
+                                    const QList<RomFolderFiles::RefusedFile> &leftOut);

@@ -275,6 +275,15 @@ bool IsLink(const QString &path)
 
 }   // namespace
 
+QString GameFilesOperationWord(GameFilesOperation operation)
+{
+    switch (operation) {
+    case GameFilesOperation::Copy: return QStringLiteral("Copy");
+    case GameFilesOperation::Move: return QStringLiteral("Move");
+    default: return QStringLiteral("Delete");
+    }
+}
+
 QString GameFileSystemFolderName(const QString &systemName)
 {
     // "Atari 400/800/XL" is one system: its name makes one folder, as its games-list file name does.

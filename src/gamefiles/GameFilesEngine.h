@@ -11,6 +11,8 @@
 // folders that are symbolic links are never entered.
 
 enum class GameFilesOperation { Delete = 0, Copy = 1, Move = 2 };
+// "Delete", "Copy" or "Move", as the tools' texts name the operation.
+QString GameFilesOperationWord(GameFilesOperation operation);
 
 // Where a file goes: destination + [system folder] + [software list] + ["chd_files"], or for a
 // console game destination + [system folder] + [media id]. Always ends with "/".

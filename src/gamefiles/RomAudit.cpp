@@ -7,11 +7,13 @@
 #include "core/FileLookup.h"
 #include "core/IniFile.h"
 #include "core/SafeName.h"
+#include "core/UserMessages.h"
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLines.h"
 #include "gamefiles/ArchiveOpening.h"
 #include "gamefiles/ScanResults.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QtConcurrent/QtConcurrentMap>
@@ -107,6 +109,18 @@ QList<RomFolderFiles::RefusedFile> RomFolderFiles::RefusedFiles() const
     for (auto it = refused_.cbegin(); it != refused_.cend(); ++it)
         files.append({it.key(), it.value()});
     return files;
+}
+
+void RomFolderFiles::AddRefusedFiles(UserMessage &message, const QList<RefusedFile> &files)
+{
+    constexpr qsizetype Shown = 20;
+    for (qsizetype i = 0; i < files.size() && i < Shown; ++i) {
+        message.Add(QStringLiteral("\r\n"));
+        message.Add(QDir::toNativeSeparators(files[i].Path), 3, MessageStyleBold);
+        message.Add(QStringLiteral("\r\n    ") + files[i].Reason + QStringLiteral("\r\n"));
+    }
+    if (files.size() > Shown)
+        message.Add(QStringLiteral("\r\n... and %1 more.").arg(files.size() - Shown));
 }
 
 bool RomFolderFiles::FileExists(const QString &path) { return QFileInfo(path).isFile(); }

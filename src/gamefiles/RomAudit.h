@@ -34,6 +34,8 @@ enum ScanKind {
 };
 QString ScanKindName(int kind);
 
+struct UserMessage;
+
 // What the decision asks of the file system. The audit's own implementation searches the
 // emulator's ROM folders; tests give archives held in memory.
 class AuditFiles {
@@ -77,6 +79,8 @@ public:
     };
     // In the order of their paths.
     QList<RefusedFile> RefusedFiles() const;
+    // Adds the files to a message that tells of them: each path, then why, the first 20 of them.
+    static void AddRefusedFiles(UserMessage &message, const QList<RefusedFile> &files);
     // What stands in a ROM folder where a set's archive ("<set>.zip", "<set>.7z") would be, or with
     // a member where that file of the set's folder would be, and is no file: its path and why.
     std::optional<RefusedFile> NotAFileOfSet(const QString &set, const QString &subFolder, const QString &member = {}) const;

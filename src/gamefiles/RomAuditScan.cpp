@@ -10,7 +10,6 @@
 #include "core/LinkRuleOperations.h"
 #include "core/UserMessages.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSet>
 
@@ -61,14 +60,7 @@ void TellFilesTakenAsMissing(const QList<RomFolderFiles::RefusedFile> &files)
     UserMessage message{.Caption = QStringLiteral("Warning"), .Title = QStringLiteral("Scan games."),
                         .IconKind = MessageIconWarning};
     message.Add(QStringLiteral("    The scan took these files as missing: they are no files the program reads.\r\n"));
-    constexpr qsizetype Shown = 20;
-    for (qsizetype i = 0; i < files.size() && i < Shown; ++i) {
-        message.Add(QStringLiteral("\r\n"));
-        message.Add(QDir::toNativeSeparators(files[i].Path), 3, MessageStyleBold);
-        message.Add(QStringLiteral("\r\n    ") + files[i].Reason + QStringLiteral("\r\n"));
-    }
-    if (files.size() > Shown)
-        message.Add(QStringLiteral("\r\n... and %1 more.").arg(files.size() - Shown));
+    RomFolderFiles::AddRefusedFiles(message, files);
     ReportUserMessage(message);
 }
 

@@ -16,15 +16,6 @@
 
 namespace {
 
-QString Word(GameFilesOperation operation)
-{
-    switch (operation) {
-    case GameFilesOperation::Copy: return QStringLiteral("copy");
-    case GameFilesOperation::Move: return QStringLiteral("move");
-    default: return QStringLiteral("delete");
-    }
-}
-
 // The same file reached by two names (a link, "..") is one file.
 QString FileKey(const QString &path)
 {
@@ -232,7 +223,7 @@ QString SeveralGamesRefusal(const SeveralGamesCheck &check)
     const bool arcadeType = check.HasArcadeGames && (c.Rom || c.Chd || (del && c.Cfg));
     const bool consoleType = check.HasConsoleGames && (!del || c.ConsoleFiles);
     if (!arcadeType && !consoleType)
-        return QStringLiteral("    You haven't checked any file type to ") + Word(operation)
+        return QStringLiteral("    You haven't checked any file type to ") + GameFilesOperationWord(operation).toLower()
                + QStringLiteral(". Please select at least one.");
     if (del)
         return {};
@@ -247,7 +238,8 @@ QString SeveralGamesRefusal(const SeveralGamesCheck &check)
         return QStringLiteral("    There was an error trying to detect the required free space in the destination path (")
                + destination + u'.';
     if (*free <= check.Bytes)
-        return QStringLiteral("    Can't ") + Word(operation) + QStringLiteral(" files. There is not enough free space in drive ")
+        return QStringLiteral("    Can't ") + GameFilesOperationWord(operation).toLower()
+               + QStringLiteral(" files. There is not enough free space in drive ")
                + destination
                + QStringLiteral("\r\nThe drive letter might also be invalid. Please select another destination, and make "
                                 "sure to enter a full path, including the drive letter.");

@@ -346,10 +346,12 @@ public:
     void RunArcadeEmulatorsSetup();
     void UpdateAlterMameFlags();                 // whether AlterMAME 1 and 2 are MAME builds
     // An emulator's answer that came after its need gave up on it (the versions and MAME's folders
-    // are read again with it), and the one word on an emulator that gave no answer at all.
+    // are read again with it), and the one word on an emulator that gave no answer at all, or that
+    // was not started for a reason of the program's own.
     void SetupEmulatorAnswerNotices();
     void TakeLateEmulatorAnswer(const EmulatorQuestion &question);
     void TellEmulatorGaveNoAnswer(const EmulatorQuestion &question);
+    void TellEmulatorNotStarted(const QString &program);
     // A file not written because a link on its way does not count is told once, when the
     // window is free.
     void SetupRefusedLinkNotices();

@@ -24,6 +24,7 @@
 #include "ui/gamefiles/uArcadeExportGamesList.h"
 #include "ui/gamefiles/uDeleteGameFiles.h"
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
+#include "gamefiles/ArchiveOpening.h"
 #include "gamefiles/GameFiles.h"
 #include "gamefiles/RomAudit.h"
 #include "core/EmulatorOptionFiles.h"
@@ -212,9 +213,7 @@ void RunConsoleGameFilesCommand(TFormMain &form, GameFilesOperation operation, c
         ShowMessageBox(caption, game.Title, -1, MessageIconInfo);
         return;
     }
-    const QString word = operation == GameFilesOperation::Delete ? QStringLiteral("delete")
-                         : operation == GameFilesOperation::Copy ? QStringLiteral("copy")
-                                                                 : QStringLiteral("move");
+    const QString word = GameFilesOperationWord(operation).toLower();
     // A file name from a list file never reaches outside the game folders.
     QString path;
     if (IsSafeName(game.SetName))
@@ -281,10 +280,14 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
                                                     registry.EmulatorFile[size_t(system)], false);
         const QString archive = AppendBackslash(first) + game->SetName + QStringLiteral(".zip");
         if (!QFileInfo(archive).isFile()) {
+            // A named pipe, a socket or a device there is no missing file: it is said what it is.
+            const QString notAFile = NotRegularFileReason(archive);
             ShowGameFilesMessage(caption, game->Title,
-                                 QStringLiteral("    File does not exist, you haven't selected a Daphne executable or the "
-                                                "ROMs folder could not be found.\r\n\r\nSearch file: ")
-                                     + QDir::toNativeSeparators(archive));
+                                 (notAFile.isEmpty() ? QStringLiteral("    File does not exist, you haven't selected a Daphne "
+                                                                      "executable or the ROMs folder could not be found.")
+                                                     : QStringLiteral("    The file is left out: it is no file the program opens."))
+                                     + QStringLiteral("\r\n\r\nSearch file: ") + QDir::toNativeSeparators(archive)
+                                     + (notAFile.isEmpty() ? QString() : QStringLiteral("\r\n    ") + notAFile));
             return;
         }
     }
@@ -307,22 +310,28 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
         }
     }
 
+    // What stands in the place of the game's archive, its set's folder or a CHD and is no file (a
+    // named pipe, a socket, a device) is not listed: the user is told which and why.
     RomFolderFiles files(registry, system);
+    files.KeepNotRegularFiles();
     std::vector<GameFileRow> rows = ListGameFiles(*game, files);
     if (operation == GameFilesOperation::Delete) {
         const std::vector<GameFileRow> more = ListGameSettingsFiles(*game, {settings.Cfg, settings.Nvram}, false);
         rows.insert(rows.end(), more.begin(), more.end());
     }
-    const QString word = operation == GameFilesOperation::Delete ? QStringLiteral("delete")
-                         : operation == GameFilesOperation::Copy ? QStringLiteral("copy")
-                                                                 : QStringLiteral("move");
+    const QString word = GameFilesOperationWord(operation).toLower();
+    const QList<RomFolderFiles::RefusedFile> leftOut = files.RefusedFiles();
     if (rows.empty()) {
-        ShowGameFilesMessage(caption, game->Title,
-                             game->RomList.IsEmpty()
-                                 ? QStringLiteral("\r\n    This game does not use any ROMs. There are no extra files to ") + word + u'.'
-                                 : QStringLiteral("\r\n    No files were found to ") + word + u'.');
+        UserMessage message{.Caption = caption, .Title = game->Title, .IconKind = MessageIconInfo};
+        message.Add(game->RomList.IsEmpty()
+                        ? QStringLiteral("\r\n    This game does not use any ROMs. There are no extra files to ") + word + u'.'
+                        : QStringLiteral("\r\n    No files were found to ") + word + u'.');
+        AddLeftOutGameFiles(message, leftOut);
+        ShowUserMessage(message);
         return;
     }
+    if (!leftOut.isEmpty())
+        ShowUserMessage(LeftOutGameFilesMessage(caption, game->Title, word, leftOut));
     const TEasyGameInfo chosen = *game;
     GameFileToolOptions options;
     QStringList sharedSetsGone;

@@ -427,6 +427,11 @@ void TFormMain::FormActivate()
     activateWindow();
     if (GamesListView && qEnvironmentVariableIsSet("ZV_REPORT_LIST_PAINTED"))
         new ListPaintedReporter(GamesListView);
+    // What was asked of the emulators before this window listened (MAME's folders, asked ahead) and
+    // refused for a reason of the program's own is told once the start is over.
+    for (int system = 1; system < ArcadeSystemCount; ++system)
+        if (const QString &exe = State.Registry.EmulatorFile[size_t(system)]; !exe.isEmpty())
+            QTimer::singleShot(0, this, [this, exe] { TellEmulatorNotStarted(exe); });
     // The lists a first start made are audited with the list already in sight; the audit's
     // progress stands beside it.
     if (!FirstRunCreatedSystems.empty())
@@ -560,6 +565,10 @@ void TFormMain::SetupEmulatorAnswerNotices()
                               [self](const EmulatorQuestion &question) {
                                   if (self)
                                       self->TellEmulatorGaveNoAnswer(question);
+                              },
+                              [self](const EmulatorQuestion &question) {
+                                  if (self)
+                                      self->TellEmulatorNotStarted(question.Program);
                               }});
 }
 
@@ -598,6 +607,15 @@ void TFormMain::TellEmulatorGaveNoAnswer(const EmulatorQuestion &question)
     // Unless a window that awaited the answer told it meanwhile.
     if (ClaimEmulatorNoAnswerNotice(question.Program))
         ReportUserMessage(EmulatorNoAnswerMessage(question));
+}
+
+void TFormMain::TellEmulatorNotStarted(const QString &program)
+{
+    if (HoldNoticeUntilFree([this, program] { TellEmulatorNotStarted(program); }))
+        return;
+    // Unless a window that awaited the answer said why meanwhile.
+    if (const std::optional<EmulatorNotStarted> refused = TakeEmulatorNotStarted(program))
+        ReportUserMessage(EmulatorNotStartedMessage(*refused));
 }
 
 void TFormMain::UpdateAlterMameFlags()

@@ -7,6 +7,7 @@
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/SafeName.h"
+#include "gamefiles/GameFiles.h"
 #include "gamefiles/RomAudit.h"
 #include "gamefiles/RomAuditScan.h"
 #include "catalogue/GamesListSelection.h"
@@ -59,8 +60,11 @@ void RunSeveralGamesFileTool(TFormMain &form, SeveralGamesMode mode, const QStri
             if (system < 1 || system >= ArcadeSystemCount)
                 return nullptr;
             auto &files = romFiles[size_t(system)];
-            if (!files)
+            if (!files) {
                 files = std::make_unique<RomFolderFiles>(registry, system);
+                // What stands in a set's place and is no file is not listed, but told below.
+                files->KeepNotRegularFiles();
+            }
             return files.get();
         };
         sources.SettingsFolders = [&settingsFolders, &registry](int system) {
@@ -81,13 +85,22 @@ void RunSeveralGamesFileTool(TFormMain &form, SeveralGamesMode mode, const QStri
         std::vector<SeveralGamesEntry> entries = CollectSeveralGamesFiles(
             form.Games->Items, selected, mode, sources, form.State.Settings.Main.DisableNaturalSorting != 0);
         CloseStatus();
+        QList<RomFolderFiles::RefusedFile> leftOut;
+        for (const auto &files : romFiles)
+            if (files)
+                leftOut << files->RefusedFiles();
         if (entries.empty()) {
-            PrepareMessageBox(false);
-            AddMessageBoxText(QStringLiteral("No files found. There are no files to be processed."));
-            ShowMessageBox(caption, QStringLiteral("Games list is empty."), -1, MessageIconInfo);
+            UserMessage message{.Caption = caption, .Title = QStringLiteral("Games list is empty."), .IconKind = MessageIconInfo};
+            message.Add(QStringLiteral("No files found. There are no files to be processed."));
+            AddLeftOutGameFiles(message, leftOut);
+            ShowUserMessage(message);
             form.FocusGamesList();
             return;
         }
+        // A game of which nothing else was found is not in the tool's list: the box says why.
+        if (!leftOut.isEmpty())
+            ShowUserMessage(LeftOutGameFilesMessage(caption, QStringLiteral("Files left out."),
+                                                    GameFilesOperationWord(mode.Operation).toLower(), leftOut));
 
         const QString ini = GetExtrasIniFile();
         GameFileToolOptions options = DefaultGameFileToolOptions(mode.Operation);

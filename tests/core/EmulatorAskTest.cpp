@@ -66,7 +66,8 @@ public:
     RecordedAnswerNotices()
     {
         SetEmulatorAnswerNotices({[this](const EmulatorQuestion &q) { late << q.Arguments.value(0); },
-                                  [this](const EmulatorQuestion &q) { silent << q.Arguments.value(0); }});
+                                  [this](const EmulatorQuestion &q) { silent << q.Arguments.value(0); },
+                                  {}});
     }
     ~RecordedAnswerNotices() { SetEmulatorAnswerNotices({}); }
     RecordedAnswerNotices(const RecordedAnswerNotices &) = delete;

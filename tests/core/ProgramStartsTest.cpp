@@ -1,10 +1,13 @@
 #include "core/EmulatorProbe.h"
 #include "core/ProcessRunner.h"
+#include "common/ChildProcessChecks.h"
+#include "common/RecordedMessages.h"
 #include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -204,7 +207,7 @@ TEST(ProgramStarts, TheFolderAProgramRunsInIsTheFolderJudged)
         runner.ReportFailure = [&failures](const QString &, const QString &, const QString &error) { failures << error; };
         EXPECT_EQ(runner.RunProcess({program, {}, folder, {}, false}, true), ProcessStartFailed);
         ASSERT_EQ(failures.size(), 1);
-        EXPECT_TRUE(failures[0].startsWith(QString::number(EPERM) + ": Cannot run \"" + program + "\" in the folder \"" + folder
+        EXPECT_TRUE(failures[0].startsWith("Cannot run \"" + program + "\" in the folder \"" + folder
                                            + "\". It is another user's folder"))
             << failures[0].toStdString();
         const std::optional<EmulatorAnswer> answer = AskEmulator({program, {"refused"}, folder, QString()});
@@ -351,4 +354,74 @@ TEST(ProgramStarts, AProgramInAFolderOthersMayWriteToRunsFromTheFileJudged)
         EXPECT_EQ(answer->ExitCode, ProcessStartFailed);
         EXPECT_EQ(answer->StartError, f.error);
     }
+}
+
+// A program refused under the link rule (another user's, or run in another user's folder, in a
+// folder others may write to) is told with that reason alone, once: the runner's box gives no
+// "Error Code" and no number made up for it, while a system's error keeps its code. The probe's
+// answer carries the same reason, and the window is told once of the executable, whatever else it
+// is asked: the main window, unless the window that awaited the answer claims it.
+TEST(ProgramStarts, ARefusedProgramIsToldWithItsReasonAloneOnce)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    QTemporaryDir tmp;
+    SetOwnerAndMode(tmp.path(), 0, 0, 0755);
+    const QString shared = tmp.path() + "/shared";
+    const QString theirs = shared + "/mame.sh", roots = tmp.path() + "/bin/mame.sh", folder = shared + "/theirs";
+    WriteExecutable(theirs, "#!/bin/sh\necho ran\n");
+    WriteExecutable(roots, "#!/bin/sh\necho ran\n");
+    QDir().mkpath(folder);
+    SetOwnerAndMode(theirs, OtherUser, OtherUser, 0755);
+    SetOwnerAndMode(folder, OtherUser, OtherUser, 0755);
+    SetOwnerAndMode(shared, 0, 0, 0777);
+    const QString theirFile = "Cannot run \"" + theirs + "\". It is another user's file in a folder that others may write to, so "
+                              "the program does not use it.";
+    const QString theirFolder = "Cannot run \"" + roots + "\" in the folder \"" + folder
+                                + "\". It is another user's folder in a folder that others may write to, so the program does "
+                                  "not use it.";
+    const struct {
+        const char *what;
+        QString program, folder;
+        QString told;   // after the command line
+    } cases[] = {
+        {"another user's program", theirs, {}, "\r\n{7b:" + theirFile + "}"},
+        {"a program run in another user's folder", roots, folder, "\r\n{7b:" + theirFolder + "}"},
+        {"a program that is not there", tmp.path() + "/bin/none.sh", {}, "\r\nError Code {7b:2: No such file or directory}"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordedMessages recorded;
+        ProcessRunner runner;
+        EXPECT_EQ(runner.RunProcess({c.program, {"-showconfig"}, c.folder, {}, false}, true), ProcessStartFailed);
+        ASSERT_EQ(recorded.messages.size(), 1);
+        EXPECT_EQ(RecordedMessages::Marked(recorded.messages[0]),
+                  "    Failed to create the process.\r\n{2b:" + c.program + " -showconfig}" + c.told);
+    }
+
+    QStringList notStarted;
+    SetEmulatorAnswerNotices({{}, {}, [&notStarted](const EmulatorQuestion &q) { notStarted << q.Program + " " + q.Arguments.value(0); }});
+    const auto noNotices = qScopeGuard([] { SetEmulatorAnswerNotices({}); });
+    for (const char *question : {"-showconfig", "-help"}) {
+        const std::optional<EmulatorAnswer> answer = AskEmulator({theirs, {question}, QString(), QString()});
+        ASSERT_TRUE(answer.has_value()) << question;
+        EXPECT_EQ(answer->ExitCode, ProcessStartFailed) << question;
+        EXPECT_EQ(answer->StartError, theirFile) << question;
+    }
+    EXPECT_TRUE(ChildProcessChecks::WaitFor([&notStarted] { return !notStarted.isEmpty(); }));
+    ChildProcessChecks::WaitFor([] { return false; }, 200);
+    EXPECT_EQ(notStarted, QStringList{theirs + " -showconfig"}) << "told once for the executable";
+    const std::optional<EmulatorNotStarted> told = TakeEmulatorNotStarted(theirs);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(RecordedMessages::Marked(EmulatorNotStartedMessage(*told)), "    {2b:" + theirs + "} was not started to answer \"mame.sh -showconfig\": MAME's "
+                                               "option folders and the options it knows stay unknown.\r\n{7b:" + theirFile + "}");
+    EXPECT_FALSE(TakeEmulatorNotStarted(theirs).has_value()) << "one window tells it";
+
+    // A system's error is no refusal: nothing is told beside the answer of whoever asked.
+    notStarted.clear();
+    const std::optional<EmulatorAnswer> missing = AskEmulator({tmp.path() + "/bin/none.sh", {"-showconfig"}, QString(), QString()});
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->StartError, "2: No such file or directory");
+    ChildProcessChecks::WaitFor([] { return false; }, 200);
+    EXPECT_TRUE(notStarted.isEmpty());
 }

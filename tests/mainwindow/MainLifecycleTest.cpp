@@ -39,7 +39,11 @@
 #include <QScreen>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -188,6 +192,59 @@ TEST(MainLifecycle, AStartWithASilentMameScriptAsksItOnce)
         EXPECT_TRUE(WaitFor([game] { return !Alive(game); })) << c.what << ": the game the script started was ended";
         SetLinuxMameConfigFolders({});
         ForgetMameIniFolders();
+    }
+}
+
+// As root, a MAME script of another user's in a folder anyone may write to is not started by the
+// start's questions (MAME's folders, asked ahead before the window listens; its version, asked
+// after; its option file, made by it where there is none). One box says why, with the reason alone:
+// the start's box of the option file that could not be made where there is none, else, once the
+// start is over, one that names the script and what the program does without its answer.
+TEST(MainLifecycle, AStartTellsOnceWhyItDidNotAskAnotherUsersMameScript)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files";
+    const struct {
+        const char *what;
+        bool optionFile;   // MAME's option file is there (in $HOME/.mame)
+    } cases[] = {{"an option file of MAME's there", true}, {"no option file of MAME's", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString root = dir.path() + QLatin1Char('/');
+        ProgramFolderScope scope(root);
+        SetLinuxMameConfigFolders({root + "home/.mame/", root + "etc/mame/"});
+        const auto noFolders = qScopeGuard([] {
+            SetLinuxMameConfigFolders({});
+            ForgetMameIniFolders();
+        });
+        const QString script = root + "shared/mame.sh";
+        WriteFile(script, "#!/bin/sh\necho \"$*\" >> '" + root.toUtf8() + "runs'\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(script).constData(), 0755), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(script).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(root + "shared").constData(), 0777), 0);
+        if (c.optionFile)
+            WriteFile(root + "home/.mame/mame.ini", "rompath                   roms\n");
+        WriteFile(GamesListFolder(2, 0) + SystemGamesListFile(12), "");   // a later start
+        // A date other than the script's: the start asks the emulator's version again too.
+        WriteFile(GetEmulatorsIniFile(), "[MAME]\r\nemu_FileName=" + script.toUtf8() + "\r\nemu_DateTime=1\r\n");
+        ForgetMameIniFolders();
+        AskMameIniFoldersAhead(script);   // as the program's start does
+        MessageBoxAnswers answers;
+        {
+            TFormMain main;
+            main.FormShow();
+            main.FormActivate();
+            QTest::qWait(1500);
+        }
+        const QString reason = "Cannot run \"" + script + "\". It is another user's file in a folder that others may write to, so "
+                               "the program does not use it.";
+        ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join("\n--\n").toStdString();
+        EXPECT_EQ(answers.texts[0], c.optionFile ? "    " + script + " was not started to answer \"mame.sh -showconfig\": MAME's "
+                                                       "option folders and the options it knows stay unknown.\n" + reason
+                                                 : "    MAME\nFile: " + script + "\nInitialization file is missing and failed "
+                                                       "to be created.\n" + reason);
+        EXPECT_FALSE(QFile::exists(root + "runs")) << "their script ran: " << ReadFile(root + "runs").constData();
     }
 }
 

@@ -49,6 +49,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -267,6 +268,41 @@ TEST_F(MediaWindow, NoVideoAnotherUserCouldSwapIsHandedToThePlayer)
     EXPECT_FALSE(player->Playing()) << "the dummy video plays";
     EXPECT_EQ(toldOf(root + "resources/images"), QString());
     EXPECT_FALSE(QFile::exists(record)) << "handed to the player: " << ReadFile(record).constData();
+}
+
+// A player another user could swap (theirs, in a folder anyone may write to) is not started: the box
+// that says the video could not play gives that reason alone, with no error code made up for it,
+// once; a player that is not there keeps the system's code.
+TEST_F(MediaWindow, ARefusedPlayerIsToldWithItsReasonAlone)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's files";
+    const QString shared = root + "shared/";
+    WriteFile(shared + "mpv", "#!/bin/sh\necho ran > '" + record.toUtf8() + "'\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared + "mpv").constData(), 0755), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(shared + "mpv").constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const struct {
+        QString player;
+        QString told;   // after the command line
+    } cases[] = {
+        {shared + "mpv", "\nCannot run \"" + shared + "mpv\". It is another user's file in a folder that others may write to, so "
+                         "the program does not use it."},
+        {root + "none/mpv", "\nError Code 2: No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.player.toStdString());
+        form->State.Display.VideoPreview.MediaPlayerFile = c.player;
+        Select(0);
+        MessageBoxAnswers answers;
+        form->ActionByName("PopupVideoPreviewPlay")->trigger();
+        WaitFor([&answers] { return !answers.texts.isEmpty(); });
+        QTest::qWait(100);
+        ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join("\n--\n").toStdString();
+        EXPECT_TRUE(answers.texts[0].startsWith("    Failed to create the process.\n\n" + c.player + " ")) << answers.texts[0].toStdString();
+        EXPECT_TRUE(answers.texts[0].endsWith(c.told)) << answers.texts[0].toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(record)) << "their player ran";
 }
 
 // A snapshot past what Qt decodes by default shows, with its own size in the panel's hint; one

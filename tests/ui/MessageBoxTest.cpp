@@ -193,13 +193,20 @@ TEST(MessageBox, PreparedTextWaitsForTheNextShow)
 TEST(MessageBox, ProcessFailureLooksAsWhenItWasPutTogetherInPlace)
 {
     const quint8 savedNightMode = NightModeEnabled;
+    // A system's error comes with its number after "Error Code "; a refusal of the program's own
+    // (another user's program in a folder others may write to) has none: its words alone.
     const struct {
         int nightMode;
-        QString title, commandLine, error;
+        QString title, commandLine, error, lead;
     } cases[] = {
-        {0, "Run Process", "/usr/games/mame pacman", "No such file or directory"},
-        {1, "Run Process and capture console output text", "\"/my roms/x\" \"say \\\"hi\\\"\"", "Permission denied"},
-        {1, "Run Process", "", ""},
+        {0, "Run Process", "/usr/games/mame pacman", "2: No such file or directory", "\r\nError Code "},
+        {1, "Run Process and capture console output text", "\"/my roms/x\" \"say \\\"hi\\\"\"", "13: Permission denied",
+         "\r\nError Code "},
+        {0, "Run Process", "/srv/mame/mame pacman",
+         "Cannot run \"/srv/mame/mame\". It is another user's file in a folder that others may write to, so the program does "
+         "not use it.",
+         "\r\n"},
+        {1, "Run Process", "", "", "\r\n"},
     };
     for (const auto &c : cases) {
         SetNightMode(c.nightMode);
@@ -208,7 +215,7 @@ TEST(MessageBox, ProcessFailureLooksAsWhenItWasPutTogetherInPlace)
             PrepareMessageBox(false);
             AddMessageBoxText("    Failed to create the process.\r\n", -1, 1, "default", -1, 0, 0);
             AddMessageBoxText(c.commandLine, ThemePalette[2], 1, "default", -1, 0, 1);
-            AddMessageBoxText("\r\nError Code ", -1, 1, "default", -1, 0, 0);
+            AddMessageBoxText(c.lead, -1, 1, "default", -1, 0, 0);
             AddMessageBoxText(c.error, ThemePalette[7], 1, "default", -1, 0, 1);
             return ShowMessageBox("Error", c.title, -1, 1, 0, 2);
         });

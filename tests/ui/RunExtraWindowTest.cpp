@@ -34,6 +34,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/MessageBoxAnswers.h"
 #include "common/QtPrinters.h"
 #include "common/RecordedMessages.h"
@@ -822,6 +825,22 @@ TEST(CustomParametersWindow, RunCommandShowsMamesErrorsAndWhyItCouldNotStart)
     EXPECT_TRUE(text.startsWith("    Failed to create the process.\r\n" + request.executable + " c64 -listslots\r\nError Code 2: "))
         << text.toStdString();
     EXPECT_EQ(window.MachineSlotsInfo->toPlainText(), "Unknown system 'c64'") << "what was shown stays";
+
+    // As root, another user's MAME in a folder anyone may write to is refused: the box gives that
+    // reason alone, with no error code made up for it, and nothing else tells it again.
+    if (geteuid() != 0)
+        return;
+    WriteSample(request.executable, "#!/bin/sh\necho ran\n");
+    ASSERT_EQ(::chown(QFile::encodeName(request.executable).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    recorded.messages.clear();
+    window.MachineSlotsRunCommandButtonRunClick();
+    QTest::qWait(200);
+    ASSERT_EQ(recorded.messages.size(), 1);
+    EXPECT_EQ(RecordedMessages::Text(recorded.messages[0]),
+              "    Failed to create the process.\r\n" + request.executable + " c64 -listslots\r\nCannot run \"" + request.executable
+                  + "\". It is another user's file in a folder that others may write to, so the program does not use it.");
+    EXPECT_FALSE(TakeEmulatorNotStarted(request.executable).has_value()) << "no other window tells it again";
 }
 
 TEST(CustomParametersWindow, MachinesPanelStateLivesInTheMainIni)

@@ -74,7 +74,7 @@ TFormArcadeEmulatorsSetup::TFormArcadeEmulatorsSetup(const Environment &environm
     original_ = copy_;
     // An emulator that answers after its question was given up still fills its version in.
     const auto answered = [this](const EmulatorQuestion &question) { EmulatorAnswered(question); };
-    answers_ = std::make_unique<EmulatorAnswerListener>(EmulatorAnswerNotices{answered, answered});
+    answers_ = std::make_unique<EmulatorAnswerListener>(EmulatorAnswerNotices{answered, answered, {}});
     Build();
     filling_ = true;
     if (env_.autoRunAlterMame1)

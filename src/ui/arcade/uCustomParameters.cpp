@@ -76,7 +76,8 @@ TFormCustomParameters::TFormCustomParameters(const CustomParametersRequest &requ
             awaited_.clear();
             if (ClaimEmulatorNoAnswerNotice(question.Program))
                 ReportUserMessage(EmulatorNoAnswerMessage(question));
-        }});
+        },
+        {}});
     setWindowTitle(request.captionPrefix + QStringLiteral("Custom Parameters"));
     auto *root = new QVBoxLayout(this);
     topBar_ = new TPanelEx(this);
@@ -402,6 +403,8 @@ SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList
     else if (asked->ExitCode == ProcessStartFailed) {
         answer.kind = SlotsCommandAnswer::NotStarted;
         answer.startError = asked->StartError;
+        // Its box says why, with the command: the main window does not say it again.
+        TakeEmulatorNotStarted(program);
     }
     else
         answer.output = DecodeText(asked->Output);

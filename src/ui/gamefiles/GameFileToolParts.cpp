@@ -6,15 +6,6 @@
 #include <QDir>
 #include <QStorageInfo>
 
-QString GameFilesOperationWord(GameFilesOperation operation)
-{
-    switch (operation) {
-    case GameFilesOperation::Copy: return QStringLiteral("Copy");
-    case GameFilesOperation::Move: return QStringLiteral("Move");
-    default: return QStringLiteral("Delete");
-    }
-}
-
 std::optional<qint64> FreeBytesAt(const QString &folder)
 {
     QDir dir(folder);

@@ -10,8 +10,6 @@ class QCheckBox;
 
 // Small pieces the one-game and several-games file tools share.
 
-// "Delete", "Copy" or "Move".
-QString GameFilesOperationWord(GameFilesOperation operation);
 // The free bytes of the file system holding the folder, or of its nearest existing parent.
 std::optional<qint64> FreeBytesAt(const QString &folder);
 // The shipped document that tells where copies and moves put each system's files.
