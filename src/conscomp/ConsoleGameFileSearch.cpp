@@ -6,6 +6,7 @@
 #include "core/SafeName.h"
 #include "core/UserMessages.h"
 #include "conscomp/SystemSettings.h"
+#include "gamefiles/ArchiveOpening.h"
 #include "core/uCommonCustom.h"
 
 #include <QDirIterator>
@@ -15,11 +16,16 @@
 
 namespace {
 
-// A file (not a folder) of that name in the folder, exact name first.
-QString FileIn(const QString &folder, const QString &name)
+// A file (not a folder) of that name in the folder, exact name first. What stands there and is no
+// file nor folder (a named pipe, a socket, a device) sets notAFile when it is still empty.
+QString FileIn(const QString &folder, const QString &name, QString *notAFile = nullptr)
 {
     const QString hit = FindInFolder(folder, name);
-    return !hit.isEmpty() && QFileInfo(hit).isFile() ? hit : QString();
+    if (hit.isEmpty() || QFileInfo(hit).isFile())
+        return hit;
+    if (notAFile && notAFile->isEmpty() && !NotRegularFileReason(hit).isEmpty())
+        *notAFile = hit;
+    return QString();
 }
 
 QString FindSheet(const QString &gamePath)
@@ -52,11 +58,12 @@ QStringList ReadSystemGameFolders(const QString &iniFile, int system, int mediaK
     return SplitGameFolders(value);
 }
 
-bool FindFileInFolderTree(const QString &folder, const QString &fileName, QString &path, bool preferSheet)
+bool FindFileInFolderTree(const QString &folder, const QString &fileName, QString &path, bool preferSheet,
+                          QString *notAFile)
 {
     if (folder.isEmpty() || !IsSafeName(fileName))
         return false;
-    QString hit = FileIn(folder, fileName);
+    QString hit = FileIn(folder, fileName, notAFile);
     if (hit.isEmpty()) {
         QStringList tree;
         QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
@@ -68,7 +75,7 @@ bool FindFileInFolderTree(const QString &folder, const QString &fileName, QStrin
         std::sort(tree.begin(), tree.end());
         tree.erase(std::unique(tree.begin(), tree.end()), tree.end());
         for (const QString &sub : std::as_const(tree)) {
-            hit = FileIn(sub, fileName);
+            hit = FileIn(sub, fileName, notAFile);
             if (!hit.isEmpty())
                 break;
         }
@@ -85,15 +92,17 @@ bool FindFileInFolderTree(const QString &folder, const QString &fileName, QStrin
 }
 
 bool FindGameFileInFolders(const QString &fileName, int system, QString &path, bool showBusyBox, bool useSheet,
-                           int mediaKind, const QString &iniFile)
+                           int mediaKind, const QString &iniFile, QString *notAFile)
 {
     const QStringList folders = ReadSystemGameFolders(iniFile.isEmpty() ? GetSystemGameFoldersIniFile() : iniFile, system, mediaKind);
-    return FindGameFileInFolderList(folders, fileName, path, showBusyBox, useSheet, mediaKind);
+    return FindGameFileInFolderList(folders, fileName, path, showBusyBox, useSheet, mediaKind, notAFile);
 }
 
 bool FindGameFileInFolderList(const QStringList &folders, const QString &fileName, QString &path, bool showBusyBox,
-                              bool useSheet, int mediaKind)
+                              bool useSheet, int mediaKind, QString *notAFile)
 {
+    if (notAFile)
+        notAFile->clear();
     if (folders.isEmpty())
         return false;
     const bool sheet = useSheet && mediaKind == MediaDiscImage;
@@ -101,13 +110,15 @@ bool FindGameFileInFolderList(const QStringList &folders, const QString &fileNam
         ShowBusyNotice(QStringLiteral("Execute Game"), QStringLiteral("Searching game file, please wait..."), false);
     bool found = false;
     for (const QString &folder : folders) {
-        if (!folder.isEmpty() && FindFileInFolderTree(AppendBackslash(folder), fileName, path, sheet)) {
+        if (!folder.isEmpty() && FindFileInFolderTree(AppendBackslash(folder), fileName, path, sheet, notAFile)) {
             found = true;
             break;
         }
     }
     if (showBusyBox)
         CloseBusyNotice();
+    if (found && notAFile)
+        notAFile->clear();
     return found;
 }
 

@@ -11,6 +11,7 @@
 #include "core/uCommonCustom.h"
 #include "core/UserMessages.h"
 #include "gamefiles/ArchiveListing.h"
+#include "gamefiles/ArchiveOpening.h"
 #include "gamefiles/RomAudit.h"
 
 #include <QDir>
@@ -60,15 +61,22 @@ bool InSetFolder(const QString &path, const QString &set)
 }
 
 // Every file of an NVRAM sub-folder, sorted; none when the folder is a link.
-QStringList SubFolderFiles(const QString &folder)
+// The files of the folder; what is in it and no file (a named pipe, a socket, a device) goes to
+// leftOut when given.
+QStringList SubFolderFiles(const QString &folder, QList<RomFolderFiles::RefusedFile> *leftOut)
 {
     const QFileInfo info(folder);
     if (!info.isDir() || info.isSymLink())
         return {};
     QStringList out;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name))
-        out << dir.filePath(name);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).isFile())
+            out << path;
+        else if (const QString reason = NotRegularFileReason(path); leftOut && !reason.isEmpty())
+            leftOut->append({path, reason});
+    }
     return out;
 }
 
@@ -309,7 +317,7 @@ QStringList GameFileTypeIconFiles()
 QString GameFileTypeIconFile(const GameFileRow &row) { return GameFileTypeIconFiles().value(GameFileIconIndex(row)); }
 
 std::vector<GameFileRow> ListGameSettingsFiles(const TEasyGameInfo &game, const GameSettingsFolders &folders,
-                                               bool severalGames)
+                                               bool severalGames, QList<RomFolderFiles::RefusedFile> *leftOut)
 {
     std::vector<GameFileRow> rows;
     const int system = game.ArcadeSystem;
@@ -319,10 +327,14 @@ std::vector<GameFileRow> ListGameSettingsFiles(const TEasyGameInfo &game, const 
     const QString cfg = AppendBackslash(folders.Cfg);
     const QString nvram = AppendBackslash(folders.Nvram);
     const bool model2 = system == ArcadeSystemModel2;
-    auto addIfFile = [&rows](int kind, const QString &path) {
+    auto addIfFile = [&rows, leftOut](int kind, const QString &path) {
         const QFileInfo info(path);
-        if (info.isFile() && !info.isSymLink())
+        if (info.isSymLink())
+            return;
+        if (info.isFile())
             rows.push_back(FileRow(GameFileClass::Settings, kind, path));
+        else if (const QString reason = NotRegularFileReason(path); leftOut && !reason.isEmpty())
+            leftOut->append({path, reason});
     };
     if (!cfg.isEmpty())
         addIfFile(GameSettingsFileKind::Config, cfg + game.SetName + (model2 ? QStringLiteral(".input") : QStringLiteral(".cfg")));
@@ -331,10 +343,10 @@ std::vector<GameFileRow> ListGameSettingsFiles(const TEasyGameInfo &game, const 
 
     QStringList subFiles;
     if (IsMameLikeArcadeSystem(system)) {
-        subFiles << SubFolderFiles(nvram + game.SetName);
+        subFiles << SubFolderFiles(nvram + game.SetName, leftOut);
         if (!game.BiosName.isEmpty())
             for (int n = 1; n <= 65; ++n)
-                subFiles << SubFolderFiles(nvram + game.SetName + u'_' + QString::number(n));
+                subFiles << SubFolderFiles(nvram + game.SetName + u'_' + QString::number(n), leftOut);
         std::sort(subFiles.begin(), subFiles.end());
         subFiles.erase(std::unique(subFiles.begin(), subFiles.end()), subFiles.end());
     }

@@ -96,9 +96,11 @@ std::vector<int> GamesLosingFiles(const std::vector<TEasyGameInfo> &items, const
 std::vector<GameFileRow> ListConsoleGameFile(const TEasyGameInfo &game, const QString &foundPath);
 // The settings files of kinds 0 to 4 in order (not for Daphne). severalGames: the files of the
 // NVRAM sub-folders replace the ".nv" file when there are any; one game lists both. Folders that
-// are symbolic links are not entered.
+// are symbolic links are not entered. What stands in a settings file's place, or in an NVRAM
+// sub-folder, and is no file (a named pipe, a socket, a device) is not listed but goes, with why,
+// to leftOut when given.
 std::vector<GameFileRow> ListGameSettingsFiles(const TEasyGameInfo &game, const GameSettingsFolders &folders,
-                                               bool severalGames);
+                                               bool severalGames, QList<RomFolderFiles::RefusedFile> *leftOut = nullptr);
 // The box a file tool shows before it opens when its listing leaves out what stands in the place of
 // a game's archive, set's folder or CHD and is no file (a named pipe, a socket, a device): caption
 // and title as the tool's boxes, each such file with why. word: "delete", "copy" or "move".

@@ -45,7 +45,8 @@ bool SeveralGamesEntry::HasClass(int fileClass) const
 
 std::vector<SeveralGamesEntry> CollectSeveralGamesFiles(const std::vector<TEasyGameInfo> &items,
                                                        const std::vector<int> &selected, SeveralGamesMode mode,
-                                                       const SeveralGamesSources &sources, bool disableNaturalSorting)
+                                                       const SeveralGamesSources &sources, bool disableNaturalSorting,
+                                                       QList<RomFolderFiles::RefusedFile> *leftOut)
 {
     std::vector<SeveralGamesEntry> entries;
     const bool withSettings = mode.Operation == GameFilesOperation::Delete && !mode.ListsOnly;
@@ -74,7 +75,7 @@ std::vector<SeveralGamesEntry> CollectSeveralGamesFiles(const std::vector<TEasyG
             if (AuditFiles *files = sources.RomFiles ? sources.RomFiles(game.ArcadeSystem) : nullptr)
                 entry.Files = ListGameFiles(game, *files);
             if (withSettings && sources.SettingsFolders) {
-                const std::vector<GameFileRow> more = ListGameSettingsFiles(game, sources.SettingsFolders(game.ArcadeSystem), true);
+                const std::vector<GameFileRow> more = ListGameSettingsFiles(game, sources.SettingsFolders(game.ArcadeSystem), true, leftOut);
                 entry.Files.insert(entry.Files.end(), more.begin(), more.end());
             }
         }

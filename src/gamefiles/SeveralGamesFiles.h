@@ -55,11 +55,13 @@ struct SeveralGamesMode {
 // Collects the files of the selected items in selection order: an arcade game is kept when it
 // has at least one file, a console game when its file was found (when only removing list lines:
 // every console game, under its listed name; arcade games are left out). Settings files only
-// for a delete, never for Daphne or software-list games. Sorted by title afterwards.
+// for a delete, never for Daphne or software-list games. Sorted by title afterwards. A settings
+// file that is no file (a named pipe, a socket, a device) goes, with why, to leftOut when given.
 std::vector<SeveralGamesEntry> CollectSeveralGamesFiles(const std::vector<TEasyGameInfo> &items,
                                                        const std::vector<int> &selected, SeveralGamesMode mode,
                                                        const SeveralGamesSources &sources,
-                                                       bool disableNaturalSorting = false);
+                                                       bool disableNaturalSorting = false,
+                                                       QList<RomFolderFiles::RefusedFile> *leftOut = nullptr);
 
 // The file types the user chose.
 struct SeveralGamesChoice {

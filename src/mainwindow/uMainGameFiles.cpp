@@ -215,9 +215,10 @@ void RunConsoleGameFilesCommand(TFormMain &form, GameFilesOperation operation, c
     }
     const QString word = GameFilesOperationWord(operation).toLower();
     // A file name from a list file never reaches outside the game folders.
-    QString path;
+    // What stands under the game's name and is no file (a named pipe, a socket, a device) is told with why.
+    QString path, notAFile;
     if (IsSafeName(game.SetName))
-        FindGameFileInFolderList(folders, game.SetName, path, false, false, game.MediaKind);
+        FindGameFileInFolderList(folders, game.SetName, path, false, false, game.MediaKind, &notAFile);
     std::vector<GameFileRow> rows = ListConsoleGameFile(game, path);
     if (rows.empty()) {
         PrepareMessageBox(false);
@@ -226,6 +227,11 @@ void RunConsoleGameFilesCommand(TFormMain &form, GameFilesOperation operation, c
         else
             AddMessageBoxText(QStringLiteral("    File ") + game.SetName + QStringLiteral(" was not found to ") + word + u'.');
         AddGameLine(game);
+        if (!notAFile.isEmpty()) {
+            UserMessage leftOut;
+            AddLeftOutGameFiles(leftOut, {{notAFile, NotRegularFileReason(notAFile)}});
+            AddUserMessageText(leftOut);
+        }
         ShowMessageBox(caption, game.Title, -1, MessageIconInfo);
         return;
     }
@@ -315,12 +321,12 @@ void RunGameFilesCommand(TFormMain &form, GameFilesOperation operation, const QS
     RomFolderFiles files(registry, system);
     files.KeepNotRegularFiles();
     std::vector<GameFileRow> rows = ListGameFiles(*game, files);
+    QList<RomFolderFiles::RefusedFile> leftOut = files.RefusedFiles();
     if (operation == GameFilesOperation::Delete) {
-        const std::vector<GameFileRow> more = ListGameSettingsFiles(*game, {settings.Cfg, settings.Nvram}, false);
+        const std::vector<GameFileRow> more = ListGameSettingsFiles(*game, {settings.Cfg, settings.Nvram}, false, &leftOut);
         rows.insert(rows.end(), more.begin(), more.end());
     }
     const QString word = GameFilesOperationWord(operation).toLower();
-    const QList<RomFolderFiles::RefusedFile> leftOut = files.RefusedFiles();
     if (rows.empty()) {
         UserMessage message{.Caption = caption, .Title = game->Title, .IconKind = MessageIconInfo};
         message.Add(game->RomList.IsEmpty()

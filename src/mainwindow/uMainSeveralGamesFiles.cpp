@@ -7,6 +7,7 @@
 #include "core/DataPaths.h"
 #include "core/EmulatorOptionFiles.h"
 #include "core/SafeName.h"
+#include "gamefiles/ArchiveOpening.h"
 #include "gamefiles/GameFiles.h"
 #include "gamefiles/RomAudit.h"
 #include "gamefiles/RomAuditScan.h"
@@ -19,6 +20,7 @@
 #include "ui/common/uStatus.h"
 #include "ui/gamefiles/uDeleteMultipleGamesFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -75,20 +77,26 @@ void RunSeveralGamesFileTool(TFormMain &form, SeveralGamesMode mode, const QStri
             }
             return *folders;
         };
-        sources.ConsoleFile = [](const TEasyGameInfo &game) {
-            QString path;
+        // What stands under a console game's name, or in a settings file's place, and is no file is
+        // not listed either, but told below.
+        QList<RomFolderFiles::RefusedFile> leftOut;
+        sources.ConsoleFile = [&leftOut](const TEasyGameInfo &game) {
+            QString path, notAFile;
             if (IsSafeName(game.SetName))
-                FindGameFileInFolders(game.SetName, game.ConsoleSystem, path, false, false, game.MediaKind);
+                FindGameFileInFolders(game.SetName, game.ConsoleSystem, path, false, false, game.MediaKind, QString(), &notAFile);
+            if (!notAFile.isEmpty())
+                leftOut.append({notAFile, NotRegularFileReason(notAFile)});
             return path;
         };
         sources.KeepAlive = ThrottledEventPump();
         std::vector<SeveralGamesEntry> entries = CollectSeveralGamesFiles(
-            form.Games->Items, selected, mode, sources, form.State.Settings.Main.DisableNaturalSorting != 0);
+            form.Games->Items, selected, mode, sources, form.State.Settings.Main.DisableNaturalSorting != 0, &leftOut);
         CloseStatus();
-        QList<RomFolderFiles::RefusedFile> leftOut;
         for (const auto &files : romFiles)
             if (files)
                 leftOut << files->RefusedFiles();
+        std::stable_sort(leftOut.begin(), leftOut.end(),
+                         [](const RomFolderFiles::RefusedFile &a, const RomFolderFiles::RefusedFile &b) { return a.Path < b.Path; });
         if (entries.empty()) {
             UserMessage message{.Caption = caption, .Title = QStringLiteral("Games list is empty."), .IconKind = MessageIconInfo};
             message.Add(QStringLiteral("No files found. There are no files to be processed."));

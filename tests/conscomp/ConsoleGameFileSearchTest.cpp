@@ -1,4 +1,5 @@
 #include "conscomp/ConsoleGameFileSearch.h"
+#include "common/NamedPipes.h"
 #include "common/RecordedMessages.h"
 
 #include <QDir>
@@ -85,5 +86,34 @@ TEST(ConsoleGameFileSearch, BusyNoticeOnlyAroundASearchThatWasAskedToShowIt)
         EXPECT_EQ(FindGameFileInFolderList(c.folders, c.name, path, c.showNotice, false, 1), c.found);
         EXPECT_EQ(recorded.notices, c.notices) << c.name.toStdString() << " " << c.showNotice;
         EXPECT_TRUE(recorded.messages.isEmpty());
+    }
+}
+
+// What stands under the game's name and is no file (here named pipes) is named when no file is
+// found: the first one met, in the folders' order and their trees' order; never when a file is
+// found, even in a later folder.
+TEST(ConsoleGameFileSearch, WhatIsNoFileIsNamedOnlyWhenNoFileIsFound)
+{
+    QTemporaryDir dir;
+    const QString a = dir.path() + "/a", b = dir.path() + "/b";
+    ASSERT_TRUE(MakeNamedPipe(a + "/sub/smb.sfc"));
+    ASSERT_TRUE(MakeNamedPipe(b + "/smb.sfc"));
+    ASSERT_TRUE(MakeNamedPipe(a + "/Zelda.sfc"));
+    Touch(b + "/zelda.sfc");
+    QDir().mkpath(a + "/metroid.sfc");
+    const struct {
+        QString name;
+        bool found;
+        QString notAFile;
+    } cases[] = {
+        {"smb.sfc", false, a + "/sub/smb.sfc"},
+        {"zelda.sfc", true, ""},
+        {"metroid.sfc", false, ""},
+        {"kirby.sfc", false, ""},
+    };
+    for (const auto &c : cases) {
+        QString path, notAFile = "left over";
+        EXPECT_EQ(FindGameFileInFolderList({a, b}, c.name, path, false, false, 1, &notAFile), c.found) << c.name.toStdString();
+        EXPECT_EQ(notAFile, c.notAFile) << c.name.toStdString();
     }
 }

@@ -1,11 +1,13 @@
 // The main window's file tools (delete, copy and move of the selected games' files) on a ROM folder
-// where a set's archive or CHD is no file: a named pipe, a socket, a device.
+// where a set's archive or CHD is no file: a named pipe, a socket, a device; likewise a game's
+// settings files for a delete, and a console game's file in its system's game folders.
 
 #include "catalogue/GamesListItems.h"
 #include "catalogue/GamesListLoader.h"
 #include "core/ArcadeEmulatorRegistry.h"
 #include "core/ArcadeSystems.h"
 #include "core/DataPaths.h"
+#include "core/uCommonCustom.h"
 #include "mainwindow/uMain.h"
 #include "ui/common/uMessageBox.h"
 #include "ui/gamefiles/uDeleteGameFiles.h"
@@ -201,6 +203,135 @@ TEST_F(MainGameFilesTest, WhatIsNoFileIsNamedWithWhyByEveryTool)
     }
     for (const char *name : {"dkong.zip", "kinst/kinst.chd"})
         EXPECT_TRUE(QFileInfo::exists(roms + "/" + name) && !QFileInfo(roms + "/" + name).isFile()) << name << " stays";
+}
+
+// A delete also acts on a game's settings files: one that is no file is not listed, and the delete
+// tools name it with why, beside the set's files left out, one game and several alike.
+TEST_F(MainGameFilesTest, ASettingsFileThatIsNoFileIsNamedWithWhyByTheDeleteTools)
+{
+    const QString pipe = "It is a named pipe, not a file, so the program does not open it.";
+    const QString socket = "It is a socket, not a file, so the program does not open it.";
+    // MAME's option file beside it names its folders "cfg" and "nvram" there. Pac-Man's
+    // configuration file is a named pipe, a file of its NVRAM folder a socket, its ".nv" file a
+    // file; Donkey Kong's configuration file is a named pipe beside its archive that is one too.
+    const QString emu = dir.filePath("emu");
+    WriteFile(emu + "/mame.ini", ("cfg_directory " + emu + "/cfg\nnvram_directory " + emu + "/nvram\n").toUtf8());
+    ASSERT_TRUE(MakeNamedPipe(emu + "/cfg/pacman.cfg"));
+    ASSERT_TRUE(QDir().mkpath(emu + "/nvram/pacman"));
+    ASSERT_TRUE(MakeSocket(emu + "/nvram/pacman/eeprom"));
+    WriteFile(emu + "/nvram/pacman.nv", "nv");
+    ASSERT_TRUE(MakeNamedPipe(emu + "/cfg/dkong.cfg"));
+    const QString caption = "Delete Selected Games Files";
+    const QString leftOutBefore = caption + " |     These are left out of the files to delete: they are no files the program opens.\n\n";
+    const struct {
+        const char *what;
+        QList<int> selected;
+        QStringList shown;
+    } cases[] = {
+        {"a game with files beside its settings files that are none",
+         {0},
+         {leftOutBefore + "emu/cfg/pacman.cfg\n    " + pipe + "\n\nemu/nvram/pacman/eeprom\n    " + socket,
+          "tool: roms/pacman.zip, emu/nvram/pacman.nv"}},
+        {"a game with no file at all",
+         {1},
+         {caption + " | \n    No files were found to delete.\n\n    These were left out: they are no files the program opens.\n\n"
+                    "roms/dkong.zip\n    " + pipe + "\n\nemu/cfg/dkong.cfg\n    " + pipe}},
+        {"both games",
+         {0, 1},
+         {leftOutBefore + "emu/cfg/dkong.cfg\n    " + pipe + "\n\nemu/cfg/pacman.cfg\n    " + pipe
+              + "\n\nemu/nvram/pacman/eeprom\n    " + socket + "\n\nroms/dkong.zip\n    " + pipe,
+          "tool: " + caption + " [1 Games]"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Select(c.selected));
+        ShownWindows windows(dir.path());
+        main->ActionByName("PopupDeleteSelectedGames")->trigger();
+        EXPECT_EQ(windows.shown, c.shown) << windows.shown.join("\n--\n").toStdString();
+    }
+    for (const char *name : {"cfg/pacman.cfg", "cfg/dkong.cfg", "nvram/pacman/eeprom"})
+        EXPECT_TRUE(QFileInfo::exists(emu + "/" + name) && !QFileInfo(emu + "/" + name).isFile()) << name << " stays";
+}
+
+// A console game's file is searched in its system's game folders and their sub-folders: what
+// stands under the game's name there and is no file is named with why by every tool, where
+// before the one-game tool said only that the file was not found and the several-games tool
+// dropped the game without a word.
+TEST_F(MainGameFilesTest, AConsoleGameWhoseFileIsNoFileIsNamedWithWhyByEveryTool)
+{
+    const QString pipe = "It is a named pipe, not a file, so the program does not open it.";
+    const QString socket = "It is a socket, not a file, so the program does not open it.";
+    const int nes = 3;
+    const QString games = dir.filePath("games");
+    WriteFile(games + "/smb.nes", "nes");
+    ASSERT_TRUE(MakeNamedPipe(games + "/zelda.nes"));
+    ASSERT_TRUE(QDir().mkpath(games + "/usa"));
+    ASSERT_TRUE(MakeSocket(games + "/usa/metroid.nes"));
+    // The one-game tool takes the folders from the settings, the several-games tool from their file.
+    main->State.Console.GameFolders[nes][1] = QStringList{games};
+    WriteFile(GetConsoleComputerFolder() + "sysgamefolders.ini",
+              ("[" + SystemDisplayName(nes) + "]\r\nROM=" + games + ";\r\n").toUtf8());
+    auto console = [nes](const QString &file, const QString &title) {
+        TEasyGameInfo item;
+        item.GameKind = 1;
+        item.ConsoleSystem = nes;
+        item.MediaKind = 1;
+        item.SetName = file;
+        item.Title = title;
+        return item;
+    };
+    auto items = std::make_shared<GamesListData>();
+    items->Items = {console("smb.nes", "Super Mario Bros."), console("zelda.nes", "The Legend of Zelda"),
+                    console("metroid.nes", "Metroid")};
+    main->Games = items;
+    main->GamesModel->SetGames(items);
+
+    const struct {
+        const char *command, *caption, *word;
+    } operations[] = {
+        {"PopupDeleteSelectedGames", "Delete Selected Games Files", "delete"},
+        {"PopupCopySelectedGamesFiles", "Copy Selected Games Files to Folder", "copy"},
+        {"PopupMoveSelectedGamesFiles", "Move Selected Games Files to Folder", "move"},
+    };
+    for (const auto &operation : operations) {
+        const QString caption = operation.caption, word = operation.word;
+        const QString gameLine = "\n\nSystem: " + SystemDisplayName(nes) + "\nTitle: ";
+        const struct {
+            const char *what;
+            QList<int> selected;
+            QStringList shown;
+        } cases[] = {
+            {"a game whose file is a named pipe",
+             {1},
+             {caption + " |     File zelda.nes was not found to " + word + "." + gameLine + "The Legend of Zelda\nMedia Type: Cartridge"
+              "\n\n    These were left out: they are no files the program opens.\n\nzelda.nes\n    " + pipe}},
+            {"a game whose file in a sub-folder is a socket",
+             {2},
+             {caption + " |     File metroid.nes was not found to " + word + "." + gameLine + "Metroid\nMedia Type: Cartridge"
+              "\n\n    These were left out: they are no files the program opens.\n\nusa/metroid.nes\n    " + socket}},
+            {"a game whose file is a file",
+             {0},
+             {"tool: smb.nes"}},
+            {"several games, of which one has a file",
+             {0, 1, 2},
+             {caption + " |     These are left out of the files to " + word + ": they are no files the program opens.\n\n"
+                  "usa/metroid.nes\n    " + socket + "\n\nzelda.nes\n    " + pipe,
+              "tool: " + caption + " [1 Games]"}},
+            {"several games, none with a file",
+             {1, 2},
+             {caption + " | No files found. There are no files to be processed.\n\n"
+                        "    These were left out: they are no files the program opens.\n\n"
+                        "usa/metroid.nes\n    " + socket + "\n\nzelda.nes\n    " + pipe}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(operation.word) + ": " + c.what);
+            ASSERT_NO_FATAL_FAILURE(Select(c.selected));
+            ShownWindows windows(games);
+            main->ActionByName(operation.command)->trigger();
+            EXPECT_EQ(windows.shown, c.shown) << windows.shown.join("\n--\n").toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo::exists(games + "/zelda.nes") && !QFileInfo(games + "/zelda.nes").isFile());
 }
 
 }   // namespace main_game_files_test

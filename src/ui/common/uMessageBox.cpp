@@ -554,15 +554,20 @@ void PrepareMessageBox(bool offerDontShowAgain)
     box->HideCommandLineRunConfirm->setVisible(offerDontShowAgain && confirmations);
 }
 
-int ShowUserMessage(const UserMessage &message)
+void AddUserMessageText(const UserMessage &message)
 {
     static_assert(MessagePaletteSlots == int(std::tuple_size_v<ThemePaletteColors>));
-    PrepareMessageBox(false);
     for (const MessageTextRun &run : message.Runs) {
         const bool slot = run.PaletteSlot >= 0 && run.PaletteSlot < MessagePaletteSlots;
         AddMessageBoxText(run.Text, slot ? qint64(ThemePalette[size_t(run.PaletteSlot)]) : -1, run.Charset,
                           run.FontName, run.Size, run.Alignment, run.Style);
     }
+}
+
+int ShowUserMessage(const UserMessage &message)
+{
+    PrepareMessageBox(false);
+    AddUserMessageText(message);
     return ShowMessageBox(message.Caption, message.Title, message.HeaderKind, message.IconKind,
                           message.DefaultButton, message.Mode, message.ExtraText);
 }

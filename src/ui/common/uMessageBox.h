@@ -114,6 +114,8 @@ int ShowMessageBox(const QString &caption, const QString &title, int headerKind,
 // Shows a message value as PrepareMessageBox, AddMessageBoxText and ShowMessageBox would; palette
 // slots take the theme's colours of the moment.
 int ShowUserMessage(const UserMessage &message);
+// Appends a message's text runs to the prepared box (its caption, title and buttons are not used).
+void AddUserMessageText(const UserMessage &message);
 // Makes the message box and the busy box the ones that logic's messages and notices reach.
 void InstallUserMessageReporters();
 // The prepared box, for callers that show more buttons or fill a game header; null when none.
