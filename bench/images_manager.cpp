@@ -125,7 +125,7 @@ void MeasureLargeScan(const QList<ImageGame> &games, const QString &folder)
 {
     QElapsedTimer t, since;
     double longest = 0;
-    const ImageScanProgress progress = [&](qsizetype, qsizetype) {
+    const ScanProgress progress = [&](qsizetype, qsizetype) {
         longest = std::max(longest, double(since.nsecsElapsed()) / 1e6);
         since.restart();
         return true;

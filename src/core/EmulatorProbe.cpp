@@ -336,10 +336,12 @@ bool OnWindowThread()
 
 // Waits until the run is done or its time limit has passed: never longer, never less. On the
 // window thread the windows keep painting and the busy notice shows once the wait lasts a second.
-void WaitWithinTheLimit(const QuestionRun &run)
+void WaitWithinTheLimit(const QuestionRun &run, const std::function<bool()> &stopped)
 {
     QuestionTable &table = Table();
-    const auto over = [&table, &run] {
+    const auto over = [&table, &run, &stopped] {
+        if (stopped && stopped())
+            return true;
         const QMutexLocker lock(&table.Lock);
         return run.Done || run.WaitEnds.hasExpired();
     };
@@ -458,7 +460,7 @@ bool EmulatorQuestionIsUnderWay(const EmulatorQuestion &question)
     });
 }
 
-std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question, EmulatorWait wait)
+std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question, EmulatorWait wait, const std::function<bool()> &stopped)
 {
     std::optional<EmulatorAnswer> kept;
     bool counted = false;
@@ -478,7 +480,7 @@ std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question, Emul
         if (!counted)
             ++run->Waiting;
     }
-    WaitWithinTheLimit(*run);
+    WaitWithinTheLimit(*run, stopped);
     const QMutexLocker lock(&table.Lock);
     --run->Waiting;
     if (run->Done)

@@ -62,9 +62,11 @@ struct EmulatorAnswer {
 // under the rule of waits and the busy notice once the wait lasts a second. The answer when it came
 // in time, or one that came late for an earlier need; nothing when it has not answered (yet), or
 // gave no answer. Not waiting, it gives the answer only when it is in already; else the question is
-// started (or left to run) and the window is told when it answers, as of a late answer.
+// started (or left to run) and the window is told when it answers, as of a late answer. A wait
+// ends early, as one the time limit ended, once `stopped` says so (the window that waits closes).
 std::optional<EmulatorAnswer> AskEmulator(const EmulatorQuestion &question,
-                                          EmulatorWait wait = EmulatorWait::WithinLimit);
+                                          EmulatorWait wait = EmulatorWait::WithinLimit,
+                                          const std::function<bool()> &stopped = {});
 // Whether this very question has been asked and has not answered yet (not one held back behind
 // another question to its executable).
 bool EmulatorQuestionIsUnderWay(const EmulatorQuestion &question);

@@ -213,8 +213,8 @@ void EditParameters(TFormMain *form, int scope, const QString &relative)
     r.machinesPanelSetting = &form->State.Settings.Main.CustomParameters_ShowMachinesPanel;
     // MAME is asked as every other question: the window repaints while it works, the busy box says
     // why, and an answer that comes after the time limit is kept and shown.
-    r.runCommand = [](const QString &program, const QStringList &arguments) {
-        return AskMameSlotsCommand(program, arguments);
+    r.runCommand = [](const QString &program, const QStringList &arguments, const std::function<bool()> &stopped) {
+        return AskMameSlotsCommand(program, arguments, stopped);
     };
     r.reportError = [](const QString &error) {
         ShowUserMessage(UserMessage{.Caption = QStringLiteral("Error"), .Title = QStringLiteral("Custom Parameters"),

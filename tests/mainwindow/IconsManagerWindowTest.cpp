@@ -2,6 +2,7 @@
 // openings, the keys of its lists, "Create / Edit" from the blank icon, and "Play" through the
 // main window's games list.
 #include "core/BusyGuard.h"
+#include "core/DataPaths.h"
 #include "core/Globals.h"
 #include "ui/gameslist/GamesListModel.h"
 #include "mainwindow/MainIcons.h"
@@ -15,11 +16,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QTreeView>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -185,6 +189,72 @@ TEST(IconsManagerWindow, ScansShowTheirStatusAboveTheManager)
         EXPECT_EQ(watch.TransientParentNow(), nullptr);
     }
     manager.close();
+}
+
+// A close that comes while a scan runs (the window's own, its Escape, or the main window's, which
+// waits for long work) stops the scan, which then leaves its lists as they were and tells nothing;
+// the window (or the program, its settings saved) goes once the scan has returned. The window used
+// to go at the scan's first turn of events and be freed at its next, the scan going on to fill a
+// window that was gone, which took the whole program down.
+TEST(IconsManagerWindow, ACloseDuringAScanStopsItAndComesOnceItHasReturned)
+{
+    using Manager = TFormArcadeVexa_IconsManager;
+    const struct {
+        const char *name;
+        std::function<void(Manager &)> scan;
+    } scans[] = {
+        {"Scan Missing", [](Manager &m) { m.ScanMissingIcons(); }},
+        {"Scan Not Used", [](Manager &m) { m.ScanNotUsedIcons(); }},
+        {"Scan Both", [](Manager &m) { m.ScanBoth(); }},
+    };
+    const struct {
+        const char *name;
+        bool program;
+        std::function<void(Manager &, TFormMain &)> close;
+    } closes[] = {
+        {"the window's close", false, [](Manager &m, TFormMain &) { m.close(); }},
+        {"Escape", false, [](Manager &m, TFormMain &) { m.reject(); }},
+        {"the main window's close", true, [](Manager &, TFormMain &main) { main.close(); }},
+    };
+    for (const auto &scan : scans)
+        for (const auto &close : closes) {
+            SCOPED_TRACE(std::string(scan.name) + ", " + close.name);
+            Fixture f;
+            StatusWindowWatch watch;   // its messages let the window's events run, as the program's do
+            bool ended = false;
+            f.form->ProgramEnd = [&ended] { ended = true; };
+            f.form->show();
+            QPointer<Manager> manager = new Manager(f.form->MakeIconsManagerHost());
+            manager->show();
+            // At the scan's first turn of events. The pause makes its next turn come at once (they
+            // come at most every 50 ms): the one where a window closed at the first was freed.
+            QTimer::singleShot(0, manager, [&] {
+                close.close(*manager, *f.form);
+                QThread::msleep(60);
+            });
+            {
+                MessageBoxAnswers answers;
+                scan.scan(*manager);
+                ASSERT_TRUE(manager) << "the window was freed while its scan still ran";
+                EXPECT_TRUE(manager->isVisible()) << "the window closed under its scan";
+                EXPECT_TRUE(f.form->isVisible()) << "the program closed under the scan";
+                EXPECT_TRUE(manager->Missing.isEmpty() && manager->NotUsed.isEmpty()) << "the stopped scan filled its lists";
+                EXPECT_TRUE(answers.texts.isEmpty()) << "the stopped scan told: " << answers.texts.join('|').toStdString();
+            }
+            // Then the close comes, from the event loop.
+            QElapsedTimer waited;
+            waited.start();
+            const auto closed = [&] { return close.program ? ended : manager.isNull(); };
+            while (!closed() && waited.elapsed() < 10000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            EXPECT_TRUE(closed()) << "the close asked for during the scan never came";
+            if (close.program) {
+                EXPECT_FALSE(f.form->isVisible());
+                EXPECT_TRUE(QFileInfo::exists(GetMainIniFile())) << "the program ended without saving its settings";
+            }
+        }
 }
 
 // "Play" goes through the main window's games list: a game its filters hide is refused, a shown

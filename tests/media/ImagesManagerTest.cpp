@@ -168,7 +168,7 @@ TEST(ImagesManagerTest, InvalidScanTellsItsStepsAndValidatesEachGameOnce)
         const InvalidImagesSteps tell = [&](InvalidImagesStep step, qsizetype count) {
             steps << InvalidImagesStepText(step, count, c.category);
         };
-        const ImageScanProgress progress = [&](qsizetype done, qsizetype total) {
+        const ScanProgress progress = [&](qsizetype done, qsizetype total) {
             if (total > 0)
                 validated.append({done, total});
             return true;

@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,49 @@ QLineEdit *OpenEditor(QTreeWidget *list)
 }
 
 }   // namespace
+
+// A close of the manager while it cleanses a profile comes once the cleanse has ended: the
+// profile is cleansed as the user confirmed, and the window goes without the box that tells of
+// it, which used to show over the windows left once the manager had gone.
+TEST(FavoritesManagerWindow, ACloseDuringACleanseComesOnceItHasEnded)
+{
+    ProfilesFolder profiles;
+    // Enough impurities for the cleanse to take a few turns of the window's events.
+    QByteArray impure = "favorite_title=Shooters\r\ngalaga=mame\r\n";
+    for (int i = 0; i < 3000; ++i)
+        impure += "nosuchgame" + QByteArray::number(i) + "=mame\r\n";
+    WriteFile(profiles.folder + "shooters.txt", impure);
+    TFormFavoritesManager manager(profiles.Context());
+    manager.show();
+    manager.ListProfiles->setCurrentItem(manager.ItemOfFile("shooters.txt"));
+    // The impurities are all confirmed and the question answered Yes; at the next turn of events
+    // with nothing asked, the cleanse's, the window is closed.
+    QStringList told;
+    bool confirmed = false;
+    QTimer answers;
+    answers.setInterval(5);
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *cleanse = qobject_cast<TFormFavoritesManagerCleanseProfile *>(modal)) {
+            cleanse->accept();
+        } else if (auto *box = qobject_cast<TFormMessageBox *>(modal)) {
+            told << box->LabelMessageW->toPlainText();
+            confirmed = told.size() == 1;
+            box->done(confirmed ? MessageResultYes : MessageResultNo);
+        } else if (confirmed && !modal && manager.isVisible()) {
+            manager.close();
+        }
+    });
+    answers.start();
+    manager.RunProfileAction(1);
+    answers.stop();
+    EXPECT_FALSE(manager.isVisible()) << "the close never came";
+    EXPECT_EQ(manager.result(), QDialog::Rejected);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told[0].contains("will be cleansed of all impurities")) << told[0].toStdString();
+    EXPECT_EQ(told.size(), 1) << "told after the close: " << told.value(1).toStdString();
+    EXPECT_EQ(ReadFile(profiles.folder + "shooters.txt"), "favorite_title=Shooters\r\ngalaga=mame\r\n");
+}
 
 // With "Enable Favorites" checked only choosing remains: the other buttons are disabled and drawn
 // so, dim beside "Set Selected Profile Active", in Night Mode (the window in the Night Mode look

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -69,7 +70,9 @@ CustomParametersRequest C64SlotsRequest(const QTemporaryDir &dir, const QByteArr
     request.executable = dir.filePath("mame.sh");
     WriteSample(request.executable, "#!/bin/sh\n" + script + "\n");
     QFile::setPermissions(request.executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    request.runCommand = [](const QString &program, const QStringList &arguments) { return AskMameSlotsCommand(program, arguments); };
+    request.runCommand = [](const QString &program, const QStringList &arguments, const std::function<bool()> &stopped) {
+        return AskMameSlotsCommand(program, arguments, stopped);
+    };
     return request;
 }
 
@@ -657,6 +660,52 @@ TEST(CustomParametersWindow, RunCommandSaysWhenMameGaveNoAnswer)
             EXPECT_FALSE(ClaimEmulatorNoAnswerNotice(request.executable)) << "the main window does not tell it again";
         }
         EXPECT_EQ(ReadFile(dir.filePath("runs")), r.runs) << "asked once";
+    }
+    SetEmulatorAskTimeLimit(0);
+    SetEmulatorLateAnswerLimit(0);
+}
+
+// A close of the window while Run Command waits for MAME (its title bar's, or Escape) ends the
+// wait at once and closes the window, telling nothing: the window used to go at once while the
+// wait went on to its time limit, and then told over the windows left that the answer was still
+// awaited. The answer that comes later is kept for the next press, as any late one.
+TEST(CustomParametersWindow, ACloseDuringRunCommandsWaitEndsItAndTellsNothing)
+{
+    const char *slots = "printf 'SYSTEM      SLOT NAME\\n----------\\nc64         user\\n'";
+    const QByteArray atTheTestsWord = QByteArray("while [ ! -e \"$(dirname \"$0\")/release\" ]; do sleep 0.05; done\n") + slots;
+    const struct {
+        const char *what;
+        std::function<void(QDialog &)> close;
+    } closes[] = {
+        {"the window's close", [](QDialog &w) { w.close(); }},
+        {"Escape", [](QDialog &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+    };
+    constexpr int limit = 8000;
+    SetEmulatorAskTimeLimit(limit);
+    SetEmulatorLateAnswerLimit(60000);
+    for (const auto &c : closes) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const CustomParametersRequest request = C64SlotsRequest(dir, atTheTestsWord);
+        TFormCustomParameters window(request);
+        RecordedMessages recorded;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+        QTimer::singleShot(0, &window, [&] { c.close(window); });
+        QElapsedTimer waited;
+        waited.start();
+        window.MachineSlotsRunCommandButtonRunClick();
+        EXPECT_LT(waited.elapsed(), limit / 2) << "the wait for MAME went on after the close";
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+        EXPECT_TRUE(recorded.messages.isEmpty()) << "told after the close: " << RecordedMessages::Text(recorded.messages.value(0)).toStdString();
+        // The answer comes later, and is kept for the next need.
+        WriteSample(dir.filePath("release"));
+        EXPECT_TRUE(ChildProcessChecks::WaitFor([&] { return !EmulatorAnswerIsLate(request.executable); }));
+        EXPECT_TRUE(recorded.messages.isEmpty());
+        const SlotsCommandAnswer kept = AskMameSlotsCommand(request.executable, {"c64", "-listslots"});
+        EXPECT_EQ(kept.kind, SlotsCommandAnswer::Answered);
+        EXPECT_TRUE(kept.output.contains("c64         user")) << kept.output.toStdString();
     }
     SetEmulatorAskTimeLimit(0);
     SetEmulatorLateAnswerLimit(0);

@@ -119,8 +119,8 @@ QList<IconGame> ScanMissingIcons(const QList<IconGame> &games, const GameIconSou
     const QStringList scanned = IconScanFolders(sources.Folders(), options.ArcadeSystem);
     qsizetype done = 0;
     for (const IconGame &game : games) {
-        if (progress)
-            progress(done++, games.size());
+        if (ScanStopped(progress, done++, games.size()))
+            return {};
         if (game.ArcadeSystem != options.ArcadeSystem || !game.SoftwareList.isEmpty())
             continue;
         if (IsDeviceIconType(game.IconType) && !options.DeviceSets)
@@ -290,8 +290,8 @@ QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringL
         *iconFilesFound = files.size();
     qsizetype done = 0;
     for (const QFileInfo &info : std::as_const(files)) {
-        if (progress)
-            progress(done++, files.size());
+        if (ScanStopped(progress, done++, files.size()))
+            return {};
         const QString path = info.absoluteFilePath();
         if (seen.contains(path))
             continue;

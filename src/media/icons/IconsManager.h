@@ -49,7 +49,7 @@ QHash<QString, QString> LoadNotWorkingIconHashes(const QStringList &folders);
 
 // The games of the system without an icon file, and (flagged NotWorking) those whose icon is a
 // byte copy of a placeholder.
-// progress, when given, hears of every game (done, total).
+// progress, when given, hears of every game (done, total); empty when it stopped the scan.
 QList<IconGame> ScanMissingIcons(const QList<IconGame> &games, const GameIconSources &sources,
                                  const MissingIconScanOptions &options, const QHash<QString, QString> &notWorking,
                                  const ScanProgress &progress = {});
@@ -109,7 +109,8 @@ inline bool RefreshNotUsedIcon(NotUsedIcon &icon) { return RefreshManagedFile(ic
 // Icon files in the folders (and their "icons/" sub-folders, under the system's sub-folder) that
 // no game of the system uses by set name, BIOS or driver name, without regard to letter case;
 // excluded names and "deviceset.ico" are never listed. A sub-folder that is a link to a folder
-// is not read: the files listed may be deleted.
+// is not read: the files listed may be deleted. progress hears of every file; empty when it
+// stopped the scan.
 QList<NotUsedIcon> ScanNotUsedIcons(const QList<IconGame> &games, const QStringList &folders, int arcadeSystem,
                                     const QSet<QString> &excludedLowerCase, const ScanProgress &progress = {},
                                     qsizetype *iconFilesFound = nullptr);

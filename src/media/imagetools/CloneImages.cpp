@@ -25,7 +25,7 @@ QString FolderOf(const QString &path) { return path.left(path.lastIndexOf(QLatin
 }   // namespace
 
 QList<CloneImageItem> ScanCloneImages(const QList<ImageGame> &games, int arcadeSystem, const QStringList &foldersIn,
-                                      int category, const ImageScanProgress &progress)
+                                      int category, const ScanProgress &progress)
 {
     QList<CloneImageItem> items;
     if (category < 0 || category >= ImageCategoryCount)
@@ -40,7 +40,7 @@ QList<CloneImageItem> ScanCloneImages(const QList<ImageGame> &games, int arcadeS
     if (CategoryTakesJpeg(category))
         extensions << QStringLiteral(".jpg");
     for (qsizetype i = 0; i < games.size(); ++i) {
-        if (progress && !progress(i, games.size()))
+        if (ScanStopped(progress, i, games.size()))
             return {};
         const ImageGame &g = games[i];
         if (g.ArcadeSystem != arcadeSystem || g.CloneOf.isEmpty() || IsBiosIconType(g.IconType) || IsDeviceIconType(g.IconType))

@@ -22,7 +22,7 @@ struct CloneImageItem {
 // category folder). Each folder is tried in order for the name and for the name inside the
 // category's default sub-folder, ".png" first. Empty when stopped.
 QList<CloneImageItem> ScanCloneImages(const QList<ImageGame> &games, int arcadeSystem, const QStringList &folders,
-                                      int category, const ImageScanProgress &progress = {});
+                                      int category, const ScanProgress &progress = {});
 
 // The clone's numbered pictures in the folder of its picture: image 1 (its own path) and images
 // 2 to 99 by name, ".png" and for the categories that take it ".jpg"; existing files only.

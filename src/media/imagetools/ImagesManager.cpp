@@ -120,11 +120,6 @@ int TrailingNumber(QStringView text)
     return value;
 }
 
-bool Stopped(const ImageScanProgress &progress, qsizetype done, qsizetype total)
-{
-    return progress && !progress(done, total);
-}
-
 const QStringList &ImageExtensions(int category)
 {
     static const QStringList pngOnly{QStringLiteral(".png")};
@@ -314,11 +309,11 @@ bool ImageScanTakesGame(const ImageGame &g, const ImageScanOptions &o, bool chec
 }
 
 QList<ImageGame> ScanMissingImages(const QList<ImageGame> &games, const CategoryImageFinder &finder,
-                                   const ImageScanOptions &options, const ImageScanProgress &progress)
+                                   const ImageScanOptions &options, const ScanProgress &progress)
 {
     QList<ImageGame> listed;
     for (qsizetype i = 0; i < games.size(); ++i) {
-        if (Stopped(progress, i, games.size()))
+        if (ScanStopped(progress, i, games.size()))
             return {};
         const ImageGame &g = games[i];
         if (!ImageScanTakesGame(g, options, true))
@@ -334,11 +329,11 @@ QList<ImageGame> ScanMissingImages(const QList<ImageGame> &games, const Category
 }
 
 QList<ImageGame> ScanImagesOfMissingGames(const QList<ImageGame> &games, const CategoryImageFinder &finder,
-                                          const ImageScanOptions &options, const ImageScanProgress &progress)
+                                          const ImageScanOptions &options, const ScanProgress &progress)
 {
     QList<ImageGame> listed;
     for (qsizetype i = 0; i < games.size(); ++i) {
-        if (Stopped(progress, i, games.size()))
+        if (ScanStopped(progress, i, games.size()))
             return {};
         const ImageGame &g = games[i];
         if (!IsUnavailableIconType(g.IconType) || g.Availability == 1 || !ImageScanTakesGame(g, options, false))
@@ -423,7 +418,7 @@ QString InvalidImagesStepText(InvalidImagesStep step, qsizetype games, int categ
 }
 
 QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStringList &foldersIn, int category,
-                                     const ImageScanProgress &progress, qsizetype *filesFound, const InvalidImagesSteps &steps)
+                                     const ScanProgress &progress, qsizetype *filesFound, const InvalidImagesSteps &steps)
 {
     QStringList folders;
     for (const QString &f : foldersIn)
@@ -451,7 +446,7 @@ QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStrin
     QHash<QString, qsizetype> byPath;
     std::vector<qsizetype> firstTie(size_t(gameNames.SlotCount()), -1);
     std::vector<Tie> ties;
-    const auto goOn = [&] { return !Stopped(progress, pictures.size(), 0); };
+    const auto goOn = [&] { return !ScanStopped(progress, pictures.size(), 0); };
     const auto visit = [&](const QString &folder, const QString &name, const QString &relative) {
         if ((pictures.size() & 1023) == 0 && !goOn())
             return false;
@@ -494,7 +489,7 @@ QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStrin
     if (steps)
         steps(InvalidImagesStep::Validating, gameCount);
     for (qsizetype i = 0; i < gameCount; ++i) {
-        if (Stopped(progress, i, gameCount))
+        if (ScanStopped(progress, i, gameCount))
             return {};
         const auto [own, parent] = gameNames.Entries()[size_t(i)];
         for (const qsizetype slot : {own, parent}) {
@@ -505,14 +500,14 @@ QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStrin
             firstTie[size_t(slot)] = -1;
         }
     }
-    if (Stopped(progress, gameCount, gameCount))
+    if (ScanStopped(progress, gameCount, gameCount))
         return {};
 
     QList<ManagedFile> invalid;
     for (const Picture &picture : std::as_const(pictures)) {
         if (picture.Used)
             continue;
-        if ((invalid.size() & 1023) == 1023 && Stopped(progress, invalid.size() + 1, 0))
+        if ((invalid.size() & 1023) == 1023 && ScanStopped(progress, invalid.size() + 1, 0))
             return {};
         ManagedFile file;
         file.Folder = picture.Folder;
@@ -525,7 +520,7 @@ QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStrin
     // A large result takes a while to sort: the caller is kept alive meanwhile.
     const qsizetype count = invalid.size();
     SortManagedFiles(invalid, progress ? std::function<void()>([&progress, count] { progress(count, 0); }) : std::function<void()>());
-    if (Stopped(progress, count, 0))
+    if (ScanStopped(progress, count, 0))
         return {};
     return invalid;
 }

@@ -98,15 +98,12 @@ private:
 // The game filter of the first two scans. checkAvailable: the "Scan Missing Games" step.
 bool ImageScanTakesGame(const ImageGame &game, const ImageScanOptions &options, bool checkAvailable);
 
-// A scan's progress: false stops the scan (the window is closing).
-using ImageScanProgress = std::function<bool(qsizetype done, qsizetype total)>;
-
 // "Scan Missing Images": the MAME games the filter takes that have no picture.
 QList<ImageGame> ScanMissingImages(const QList<ImageGame> &games, const CategoryImageFinder &finder,
-                                   const ImageScanOptions &options, const ImageScanProgress &progress = {});
+                                   const ImageScanOptions &options, const ScanProgress &progress = {});
 // "Scan Images of Missing Games": the MAME games the user does not have that have a picture.
 QList<ImageGame> ScanImagesOfMissingGames(const QList<ImageGame> &games, const CategoryImageFinder &finder,
-                                          const ImageScanOptions &options, const ImageScanProgress &progress = {});
+                                          const ImageScanOptions &options, const ScanProgress &progress = {});
 
 // The steps of "Scan Invalid Images", in their order, and the status text of each: the games'
 // names are gathered, the picture files listed, then the games (their number) validated against
@@ -124,7 +121,7 @@ using InvalidImagesSteps = std::function<void(InvalidImagesStep step, qsizetype 
 // (every few milliseconds) it comes with a total of 0. Each step is announced to `steps` as it
 // starts.
 QList<ManagedFile> ScanInvalidImages(const QList<ImageGame> &games, const QStringList &folders, int category,
-                                     const ImageScanProgress &progress = {}, qsizetype *filesFound = nullptr,
+                                     const ScanProgress &progress = {}, qsizetype *filesFound = nullptr,
                                      const InvalidImagesSteps &steps = {});
 
 // "Delete Invalid Images" and "Delete Not Used Images": deletes the given files; answers those

@@ -114,6 +114,11 @@ void SortManagedFiles(QList<ManagedFile> &files, const std::function<void()> &ke
         keepAlive();
 }
 
+bool ScanStopped(const ScanProgress &progress, qsizetype done, qsizetype total)
+{
+    return progress && !progress(done, total);
+}
+
 bool RefreshManagedFile(ManagedFile &file)
 {
     const QFileInfo info(file.Path());

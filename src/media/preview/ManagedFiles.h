@@ -32,8 +32,11 @@ void SortManagedFiles(QList<ManagedFile> &files, const std::function<void()> &ke
 // The file's size and date read again; false when the file is gone.
 bool RefreshManagedFile(ManagedFile &file);
 
-// A scan hears of every item it passes (done, total).
-using ScanProgress = std::function<void(qsizetype done, qsizetype total)>;
+// A scan hears of every item it passes (done, total); an answer of false stops it (its window or
+// the program is closing).
+using ScanProgress = std::function<bool(qsizetype done, qsizetype total)>;
+// Tells the progress of one item: true when the scan is to stop there.
+bool ScanStopped(const ScanProgress &progress, qsizetype done, qsizetype total);
 
 // A new name typed for a file: the extension typed (or none) becomes the given one. trim takes
 // the blanks off both ends; without it they stay part of the name. Empty when the text is empty

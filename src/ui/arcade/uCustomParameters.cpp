@@ -29,6 +29,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 struct Sample {
@@ -228,6 +230,10 @@ void TFormCustomParameters::showEvent(QShowEvent *event)
 
 void TFormCustomParameters::done(int result)
 {
+    if (waiting_) {
+        closeAfterWait_ = result;
+        return;
+    }
     LoadSaveMachinesPanelState(true);
     QDialog::done(result);
 }
@@ -379,7 +385,7 @@ void TFormCustomParameters::ShowSlotsMediaInfo(const QString &machine)
     shownInfo_ = {ShownSlotsInfo::KeptList, machine, media, {}};
 }
 
-SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments)
+SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments, const std::function<bool()> &stopped)
 {
     SlotsCommandAnswer answer;
     if (EmulatorGaveNoAnswer(program)) {
@@ -395,7 +401,7 @@ SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList
     // lasts a second. What the user typed in the window before that notice is answered once the
     // wait ends (the next command, the parameters); what comes later is dropped.
     const TypeAheadFirstSecondScope typedAhead;
-    const std::optional<EmulatorAnswer> asked = AskEmulator(question);
+    const std::optional<EmulatorAnswer> asked = AskEmulator(question, EmulatorWait::WithinLimit, stopped);
     if (!asked)
         answer.kind = askedBefore      ? SlotsCommandAnswer::StillAwaited
                     : earlierAwaited   ? SlotsCommandAnswer::EarlierQuestionOpen
@@ -421,7 +427,18 @@ void TFormCustomParameters::MachineSlotsRunCommandButtonRunClick()
 
 void TFormCustomParameters::ShowSlotsCommandAnswer(QStringList arguments, bool tell)
 {
-    const SlotsCommandAnswer answer = request_.runCommand(request_.executable, arguments);
+    const bool withinAWait = std::exchange(waiting_, true);
+    const SlotsCommandAnswer answer =
+        request_.runCommand(request_.executable, arguments, [this] { return closeAfterWait_.has_value(); });
+    waiting_ = withinAWait;
+    // Closed meanwhile: the answer has no window to show in, and nothing is told over the windows
+    // left. One that comes later is kept for the next press, as any late answer is.
+    if (closeAfterWait_) {
+        awaited_.clear();
+        if (!withinAWait)
+            done(*std::exchange(closeAfterWait_, std::nullopt));
+        return;
+    }
     const bool awaited = answer.kind == SlotsCommandAnswer::NotAnsweredYet || answer.kind == SlotsCommandAnswer::StillAwaited
         || answer.kind == SlotsCommandAnswer::EarlierQuestionOpen;
     awaited_ = awaited ? arguments : QStringList();

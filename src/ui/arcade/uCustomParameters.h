@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -40,8 +41,9 @@ struct SlotsCommandAnswer {
 // within the time limit of a question, the busy notice up once the wait lasts a second. An answer
 // that comes later is kept for the next press and told to the window. A MAME that gave no answer
 // (EmulatorGaveNoAnswer) is not asked until its file changes; while its answer to an earlier
-// question is awaited, this one is asked after it.
-SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments);
+// question is awaited, this one is asked after it. The wait ends early once `stopped` says so.
+SlotsCommandAnswer AskMameSlotsCommand(const QString &program, const QStringList &arguments,
+                                       const std::function<bool()> &stopped = {});
 
 // What the Custom Parameters window shows and edits.
 struct CustomParametersRequest {
@@ -68,8 +70,10 @@ struct CustomParametersRequest {
     // the program's settings; a missing main INI shows the panel.
     QString mainIniFile;
     int *machinesPanelSetting = nullptr;
-    // Runs the executable with the arguments (AskMameSlotsCommand).
-    std::function<SlotsCommandAnswer(const QString &program, const QStringList &arguments)> runCommand;
+    // Runs the executable with the arguments (AskMameSlotsCommand); its wait ends once `stopped`
+    // says so.
+    std::function<SlotsCommandAnswer(const QString &program, const QStringList &arguments, const std::function<bool()> &stopped)>
+        runCommand;
     // Reports a failed write.
     std::function<void(const QString &error)> reportError;
 };
@@ -141,6 +145,10 @@ private:
     QWidget *bottomPanel_ = nullptr;
     QWidget *parametersBox_ = nullptr;
     QStringList awaited_;   // the arguments of the command whose answer is still to come
+    // MAME is asked; a close meanwhile ends the wait, and the window closes with the result it
+    // asked for once the wait has returned.
+    bool waiting_ = false;
+    std::optional<int> closeAfterWait_;
     // What the slots and media box shows: a machine's section of the list kept of MAME's
     // -listslots or -listmedia output, or MAME's answer to a command (its arguments).
     struct ShownSlotsInfo {

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -616,18 +617,29 @@ void TFormFavoritesManager::CleanseProfile(QTreeWidgetItem *item)
         return;
     ShowBusyBox(QStringLiteral("Favorites Manager"), QStringLiteral("Cleansing profile of impure data, please wait..."), false);
     int deleted = 0;
+    cleansing_ = true;
     for (const int row : rows) {
         const QString &line = impurities[size_t(row)].Line;
         if (!valid.contains(FavoriteLineKey(line)) && profile.Remove(line))
             ++deleted;
         ProcessEventsDroppingInput();
     }
+    cleansing_ = false;
     CloseBusyBox();
-    if (deleted == 0 || !profile.Save())
+    const bool cleansed = deleted > 0 && profile.Save();
+    if (cleansed) {
+        RefreshItem(item);
+        if (fileName == fileAtOpening_)
+            ActiveProfileChanged = true;
+    }
+    // Closed meanwhile: the profile is cleansed as confirmed, and the window goes without telling
+    // it over the windows left.
+    if (const std::optional<int> result = std::exchange(closeAfterCleanse_, std::nullopt)) {
+        done(*result);
         return;
-    RefreshItem(item);
-    if (fileName == fileAtOpening_)
-        ActiveProfileChanged = true;
+    }
+    if (!cleansed)
+        return;
     PrepareMessageBox(false);
     AddMessageBoxText(QStringLiteral("    File "));
     Bold(path);
@@ -717,6 +729,10 @@ bool TFormFavoritesManager::SaveWindowSettings()
 
 void TFormFavoritesManager::done(int result)
 {
+    if (cleansing_) {
+        closeAfterCleanse_ = result;
+        return;
+    }
     if (IsListViewEditing(ListProfiles))
         return;
     // The active profile must exist before the window closes: a file the program reads, not one

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -78,6 +79,10 @@ private:
     QTreeWidgetItem *editItem_ = nullptr;   // the item whose caption is being edited
     int editColumn_ = -1;
     int fontTag_ = 0;
+    // A profile is being cleansed: a close meanwhile comes once the cleanse has ended, with the
+    // result it asked for.
+    bool cleansing_ = false;
+    std::optional<int> closeAfterCleanse_;
 };
 
 // The cleanse dialog: the entries no loaded game produces; the rows the user removes stay in

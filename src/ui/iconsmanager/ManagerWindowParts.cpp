@@ -175,5 +175,6 @@ ScanProgress StatusWindowProgress()
             SetStatusProgressCount(done, total);
             pump();
         }
+        return true;
     };
 }

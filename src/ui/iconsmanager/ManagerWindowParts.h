@@ -65,7 +65,8 @@ private:
     QPointer<QWidget> window_;
     bool own_;
 };
-// A scan's progress shown in the status window, the window kept alive every 256 items.
+// A scan's progress shown in the status window, the window kept alive every 256 items; it never
+// stops the scan itself.
 ScanProgress StatusWindowProgress();
 
 // ---- Implementation of the templates ----------------------------------------------------------

@@ -14,7 +14,9 @@
 #include "catalogue/GamesListItems.h"
 #include "media/icons/ProgramIcons.h"
 #include "platform/NaturalCompare.h"
+#include "platform/UserInputDuringWaits.h"
 #include "core/AtomicFileWriter.h"
+#include "core/BusyGuard.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -235,6 +237,13 @@ void TFormArcadeVexa_IconsManager::showEvent(QShowEvent *event)
 
 void TFormArcadeVexa_IconsManager::closeEvent(QCloseEvent *event)
 {
+    // Work under way stops first; the window closes once it has returned.
+    if (working_) {
+        stopWork_ = true;
+        closeAfterWork_ = true;
+        event->ignore();
+        return;
+    }
     // A minimised window is not closed (it could not show what it asks on the way).
     if (isMinimized()) {
         event->ignore();
@@ -245,9 +254,50 @@ void TFormArcadeVexa_IconsManager::closeEvent(QCloseEvent *event)
 
 void TFormArcadeVexa_IconsManager::done(int result)
 {
+    if (working_) {
+        stopWork_ = true;
+        closeAfterWork_ = true;
+        return;
+    }
     if (isVisible())
         SaveWindowSettings();
     QDialog::done(result);
+}
+
+bool TFormArcadeVexa_IconsManager::RunWork(const std::function<void()> &work)
+{
+    if (working_) {
+        if (!WorkStopped())
+            work();
+        return !WorkStopped();
+    }
+    if (IsBusy())
+        return false;
+    working_ = true;
+    stopWork_ = false;
+    {
+        const BusyGuard busy;
+        work();
+    }
+    working_ = false;
+    if (std::exchange(closeAfterWork_, false)) {
+        // From the event loop, once the caller has returned too.
+        QTimer::singleShot(0, this, [this] { close(); });
+        return false;
+    }
+    return !WorkStopped();
+}
+
+bool TFormArcadeVexa_IconsManager::WorkStopped()
+{
+    stopWork_ = stopWork_ || IsCloseDeferred();
+    return stopWork_;
+}
+
+ScanProgress TFormArcadeVexa_IconsManager::WorkProgress()
+{
+    const ScanProgress shown = StatusWindowProgress();
+    return [this, shown](qsizetype done, qsizetype total) { return shown(done, total) && !WorkStopped(); };
 }
 
 int TFormArcadeVexa_IconsManager::SelectedSystem() const { return SystemSelect->currentData().toInt(); }
@@ -309,35 +359,44 @@ bool TFormArcadeVexa_IconsManager::CheckIconFoldersReady()
 
 void TFormArcadeVexa_IconsManager::ScanBoth()
 {
-    if (!host_.Games || host_.Games->Items.empty() || !CheckIconFoldersReady())
+    if (!host_.Games || host_.Games->Items.empty() || IsBusy() || !CheckIconFoldersReady())
         return;
-    const ManagerScanStatus status(this, true, IconsManagerCaption());
-    ScanMissingIcons(false);
-    ScanNotUsedIcons(false);
+    RunWork([this] {
+        const ManagerScanStatus status(this, true, IconsManagerCaption());
+        ScanMissingIcons(false);
+        ScanNotUsedIcons(false);
+    });
 }
 
 void TFormArcadeVexa_IconsManager::ScanMissingIcons(bool fromButton)
 {
-    if (!host_.Games || host_.Games->Items.empty() || (fromButton && !CheckIconFoldersReady()))
+    if (!host_.Games || host_.Games->Items.empty() || (fromButton && (IsBusy() || !CheckIconFoldersReady())))
         return;
-    {
+    const bool scanned = RunWork([this, fromButton] {
         const ManagerScanStatus status(this, fromButton, IconsManagerCaption());
         const QStringList folders = Folders();
-        sources_ = std::make_shared<const GameIconSources>(folders, false, QStringList());
+        auto sources = std::make_shared<const GameIconSources>(folders, false, QStringList());
         MissingIconScanOptions options;
         options.ArcadeSystem = SelectedSystem();
         options.Clones = SearchCloneGames;
         options.DeviceSets = SearchDeviceSets;
-        NotWorkingIconHashes = LoadNotWorkingIconHashes(folders);
+        QHash<QString, QString> hashes = LoadNotWorkingIconHashes(folders);
         SetStatusMessage(QStringLiteral("Scanning for games with missing icons and validating \"not working\" icons."));
-        Missing = ::ScanMissingIcons(GamesOfList(), *sources_, options, NotWorkingIconHashes, StatusWindowProgress());
+        QList<IconGame> missing = ::ScanMissingIcons(GamesOfList(), *sources, options, hashes, WorkProgress());
+        // A stopped scan leaves the lists as they were.
+        if (WorkStopped())
+            return;
+        sources_ = std::move(sources);
+        NotWorkingIconHashes = std::move(hashes);
+        Missing = std::move(missing);
         FillMissingList();
         SetStatusMessage(QStringLiteral("Generating list of \"not working\" icons to delete."));
         // The placeholder copies of games that work now are offered for deletion at once.
-        RunNotWorkingIconAction(NotWorkingDelete);
+        if (!WorkStopped())
+            RunNotWorkingIconAction(NotWorkingDelete);
         ApplyMissingGamesFilter();
-    }
-    if (fromButton && Missing.isEmpty())
+    });
+    if (scanned && fromButton && Missing.isEmpty())
         ShowMessageBox(IconsManagerCaption(), SystemSelect->currentText(), -1, MessageIconInfo, 0, 2,
                        QStringLiteral("    Scan complete, but it seems that all games have icons. If you want to scan clone icons, "
                                       "make sure to select the \"Search Clone Icons\" check box."));
@@ -473,18 +532,24 @@ void TFormArcadeVexa_IconsManager::RemoveSelectedMissing()
 
 void TFormArcadeVexa_IconsManager::ScanNotUsedIcons(bool fromButton)
 {
-    if (!host_.Games || host_.Games->Items.empty() || (fromButton && !CheckIconFoldersReady()))
+    if (!host_.Games || host_.Games->Items.empty() || (fromButton && (IsBusy() || !CheckIconFoldersReady())))
         return;
     qsizetype found = 0;
-    {
+    const bool scanned = RunWork([this, fromButton, &found] {
         const ManagerScanStatus status(this, fromButton, IconsManagerCaption());
         SetStatusMessage(QStringLiteral("Parsing games names."));
         const QList<IconGame> games = GamesOfList();
         SetStatusMessage(QStringLiteral("Building icons files list"));
-        NotUsed = ::ScanNotUsedIcons(games, Folders(), SelectedSystem(), LowerCaseSet(ExcludeList), StatusWindowProgress(), &found);
+        QList<NotUsedIcon> icons =
+            ::ScanNotUsedIcons(games, Folders(), SelectedSystem(), LowerCaseSet(ExcludeList), WorkProgress(), &found);
+        if (WorkStopped())
+            return;
+        NotUsed = std::move(icons);
         SortNotUsed();
         FillNotUsedList();
-    }
+    });
+    if (!scanned)
+        return;
     if (found == 0) {
         QString folders;
         for (const QString &folder : Folders())
@@ -550,7 +615,8 @@ void TFormArcadeVexa_IconsManager::SortNotUsedBy(bool byDateTime)
 
 void TFormArcadeVexa_IconsManager::RunNotWorkingIconAction(int mode)
 {
-    if (Missing.isEmpty())
+    // Offered by a scan too, within its work.
+    if (Missing.isEmpty() || (IsBusy() && !working_))
         return;
     const QList<int> selected = SelectedMissing();
     if (mode != NotWorkingDelete && selected.isEmpty())
@@ -591,26 +657,29 @@ void TFormArcadeVexa_IconsManager::RunNotWorkingIconAction(int mode)
         return;
     static const char *const titles[] = {"Delete \"Not Working\" Icons", "Copy \"zzz\" Icon To Selected Games",
                                          "Update \"Not Working\" Icons"};
-    const bool ownStatus = !FormStatus || !FormStatus->isVisible();
-    const ManagerScanStatus status(this, ownStatus, QString::fromLatin1(titles[std::clamp(mode, 0, 2)]));
-    SetStatusMessage(QStringLiteral("Processing games."));
-    // Copies of the placeholder as it was at the scan and as it is now both count as placeholders.
-    QHash<QString, QString> placeholders = NotWorkingIconHashes;
-    placeholders.insert(LoadNotWorkingIconHashes(folders));
-    QList<int> changed;
-    for (int index : checked) {
-        IconGame &g = Missing[index];
-        const QString target = NotWorkingTarget(folders, g);
-        if (!ApplyNotWorkingAction(mode, folders, g, Placeholder, placeholders))
-            continue;
-        g.NotWorking = mode != NotWorkingDelete;
-        g.FoundPath = mode == NotWorkingDelete ? QString() : target;
-        changed << index;
-    }
-    if (mode != NotWorkingDelete)
-        NotWorkingIconHashes.insert(LoadNotWorkingIconHashes(folders));
-    FillMissingList();
-    SelectMissingRows(changed);
+    // The files are all done once begun: a close meanwhile comes after.
+    RunWork([&] {
+        const bool ownStatus = !FormStatus || !FormStatus->isVisible();
+        const ManagerScanStatus status(this, ownStatus, QString::fromLatin1(titles[std::clamp(mode, 0, 2)]));
+        SetStatusMessage(QStringLiteral("Processing games."));
+        // Copies of the placeholder as it was at the scan and as it is now both count as placeholders.
+        QHash<QString, QString> placeholders = NotWorkingIconHashes;
+        placeholders.insert(LoadNotWorkingIconHashes(folders));
+        QList<int> changed;
+        for (int index : checked) {
+            IconGame &g = Missing[index];
+            const QString target = NotWorkingTarget(folders, g);
+            if (!ApplyNotWorkingAction(mode, folders, g, Placeholder, placeholders))
+                continue;
+            g.NotWorking = mode != NotWorkingDelete;
+            g.FoundPath = mode == NotWorkingDelete ? QString() : target;
+            changed << index;
+        }
+        if (mode != NotWorkingDelete)
+            NotWorkingIconHashes.insert(LoadNotWorkingIconHashes(folders));
+        FillMissingList();
+        SelectMissingRows(changed);
+    });
 }
 
 void TFormArcadeVexa_IconsManager::RenameSelectedIcon(const QString &typed)
@@ -811,9 +880,14 @@ void TFormArcadeVexa_IconsManager::PlaySelectedGame()
                 return;
             }
             host_.SelectGame(int(i));
-            QCoreApplication::processEvents();
+            // The list shows its selection first. A close of this window meanwhile takes the game's
+            // run with it; the run itself (the main window's) does not need this window.
+            const QPointer<TFormArcadeVexa_IconsManager> self(this);
+            const std::function<void()> run = host_.RunSelectedGame;
+            ProcessEventsDroppingInput();
             QThread::msleep(150);
-            host_.RunSelectedGame();
+            if (self)
+                run();
             return;
         }
     }

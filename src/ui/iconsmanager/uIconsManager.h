@@ -131,6 +131,16 @@ private:
     QIcon MissingImage(int row);
     QIcon NotUsedImage(int row);
     QIcon StatusIcon(const IconGame &game, int size) const;
+    // Runs work that keeps the window alive as it goes (a scan, the "Not Working" actions) with the
+    // busy guard held, or within the work under way. A close meanwhile stops the work and comes
+    // once it has returned, so that nothing of the window goes while the work still uses it. False
+    // when the work did not run (another long job runs) or was stopped.
+    bool RunWork(const std::function<void()> &work);
+    // Whether the work under way is to stop: the window is to close, or the program, whose close
+    // waits for it.
+    bool WorkStopped();
+    // The status window's progress for a scan, which stops it when the work is to stop.
+    ScanProgress WorkProgress();
 
     IconsManagerHost host_;
     IconFileCache *images_ = nullptr;
@@ -141,6 +151,9 @@ private:
     IconsManagerWindowSettings settings_;
     bool shown_ = false;
     bool resizingColumns_ = false;
+    bool working_ = false;
+    bool stopWork_ = false;
+    bool closeAfterWork_ = false;
 };
 
 // Opens the manager (one instance, kept above the window of the host).

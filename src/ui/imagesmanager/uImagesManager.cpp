@@ -691,7 +691,7 @@ bool TFormImagesManager::CheckCategoryFolder()
     return true;
 }
 
-bool TFormImagesManager::RunScan(const QString &status, const std::function<void(const ImageScanProgress &)> &scan)
+bool TFormImagesManager::RunScan(const QString &status, const std::function<void(const ScanProgress &)> &scan)
 {
     if (scanning_ || IsBusy())
         return false;
@@ -707,7 +707,7 @@ bool TFormImagesManager::RunScan(const QString &status, const std::function<void
         auto pump = ThrottledEventPump();
         // A call without a total comes seldom (between the folders and the entries of a large one
         // as it is read): each may let the window breathe.
-        const ImageScanProgress progress = [this, pump](qsizetype done, qsizetype total) {
+        const ScanProgress progress = [this, pump](qsizetype done, qsizetype total) {
             if (total == 0 || done % 256 == 0 || done == total) {
                 if (total > 0)
                     SetStatusProgressCount(done, total);
@@ -742,7 +742,7 @@ void TFormImagesManager::ScanMissingImages()
     QList<ImageGame> found;
     const QStringList folders = host_.CategoryFolders(ArcadeSystemMame, category_);
     const QList<ImageGame> games = GamesOfList(true);
-    if (!RunScan(QStringLiteral("Scanning for games with missing images"), [&](const ImageScanProgress &p) {
+    if (!RunScan(QStringLiteral("Scanning for games with missing images"), [&](const ScanProgress &p) {
             const CategoryImageFinder finder(folders, category_, [&p] { p(0, 0); });
             found = ::ScanMissingImages(games, finder, Options, p);
         }))
@@ -770,7 +770,7 @@ void TFormImagesManager::ScanImagesOfMissingGames()
     QList<ImageGame> found;
     const QStringList folders = host_.CategoryFolders(ArcadeSystemMame, category_);
     const QList<ImageGame> games = GamesOfList(true);
-    if (!RunScan(QStringLiteral("Scanning available images on missing games"), [&](const ImageScanProgress &p) {
+    if (!RunScan(QStringLiteral("Scanning available images on missing games"), [&](const ScanProgress &p) {
             const CategoryImageFinder finder(folders, category_, [&p] { p(0, 0); });
             found = ::ScanImagesOfMissingGames(games, finder, Options, p);
         }))
@@ -811,7 +811,7 @@ void TFormImagesManager::ScanInvalidImages()
         SetStatusMessage(InvalidImagesStepText(step, gameCount, category));
     };
     // The scan tells the status window its steps itself.
-    if (!RunScan(QString(), [&](const ImageScanProgress &p) { found = ::ScanInvalidImages(games, folders, category, p, &files, steps); }))
+    if (!RunScan(QString(), [&](const ScanProgress &p) { found = ::ScanInvalidImages(games, folders, category, p, &files, steps); }))
         return;
     if (files == 0) {
         const QString last = folders.value(folders.size() - 1);

@@ -183,7 +183,7 @@ private:
     bool CheckCategoryFolder();
     // Runs one scan: status window (with the status text unless the scan tells its own steps),
     // busy guard, stop on close.
-    bool RunScan(const QString &status, const std::function<void(const ImageScanProgress &)> &scan);
+    bool RunScan(const QString &status, const std::function<void(const ScanProgress &)> &scan);
     void FillGamesList(const QString &scanCaption);
     void FillFilesList();
     void ShowSelectedFile();
