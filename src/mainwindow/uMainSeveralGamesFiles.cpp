@@ -81,6 +81,9 @@ void RunSeveralGamesFileTool(TFormMain &form, SeveralGamesMode mode, const QStri
         std::vector<SeveralGamesEntry> entries = CollectSeveralGamesFiles(
             form.Games->Items, selected, mode, sources, form.State.Settings.Main.DisableNaturalSorting != 0);
         CloseStatus();
+        // The program's close came during the search: it follows now, with no tool opened first.
+        if (IsCloseDeferred())
+            return;
         if (entries.empty()) {
             PrepareMessageBox(false);
             AddMessageBoxText(QStringLiteral("No files found. There are no files to be processed."));
