@@ -97,6 +97,9 @@ void RunSeveralGamesFileTool(TFormMain &form, SeveralGamesMode mode, const QStri
                 leftOut << files->RefusedFiles();
         std::stable_sort(leftOut.begin(), leftOut.end(),
                          [](const RomFolderFiles::RefusedFile &a, const RomFolderFiles::RefusedFile &b) { return a.Path < b.Path; });
+        // The program's close came during the search: it follows now, with no tool opened first.
+        if (IsCloseDeferred())
+            return;
         if (entries.empty()) {
             UserMessage message{.Caption = caption, .Title = QStringLiteral("Games list is empty."), .IconKind = MessageIconInfo};
             message.Add(QStringLiteral("No files found. There are no files to be processed."));

@@ -40,6 +40,7 @@
 #include <utility>
 
 #include "common/MessageBoxAnswers.h"
+#include "common/StatusWindowWatch.h"
 #include "common/TestIcons.h"
 #include "common/TestFiles.h"
 
@@ -297,6 +298,44 @@ TEST_F(MainConsoleTest, DeleteSeveralGamesFromGamesListOpensTheSeveralGamesTool)
     ASSERT_EQ(opened.size(), 1) << opened.join('|').toStdString();
     EXPECT_FALSE(opened[0].contains(": ")) << "the tool opens, not a box: " << opened[0].toStdString();
     EXPECT_EQ(ReadFile(GetSystemGamesListFileName(Atari2600)), before) << "closing the tool changes nothing";
+}
+
+// The main window's close during the search for the files of several games waits for the search
+// (long work), and then comes at once: the tool does not open first over a window that is going.
+TEST_F(MainConsoleTest, ACloseDuringTheSeveralGamesSearchOpensNoTool)
+{
+    for (int game = 0; game < 12; ++game)   // more than ten: the search shows the status window
+        WriteFile(dir.filePath("roms/Game %1.a26").arg(game), "rom");
+    ASSERT_TRUE(main->CreateConsoleGamesLists({Atari2600}, false, true));
+    main->RefreshGamesList(true);
+    ASSERT_TRUE(main->Games && main->Games->Items.size() > 10);
+    main->GamesListView->selectAll();
+    ASSERT_GT(main->SelectedItemIndexes().size(), 10u);
+    StatusWindowWatch status;   // its message lets the window's events run, as the program's does
+    bool ended = false;
+    main->ProgramEnd = [&ended] { ended = true; };
+    QStringList opened;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&opened] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *tool = qobject_cast<TFormDeleteMultipleGamesFiles *>(modal)) {
+            opened << tool->windowTitle();
+            tool->reject();
+        } else if (auto *box = qobject_cast<TFormMessageBox *>(modal)) {
+            opened << box->windowTitle() + ": " + box->LabelMessageW->toPlainText();
+            box->done(MessageResultNo);
+        }
+    });
+    answer.start(20);
+    QTimer::singleShot(0, main.get(), [this] { main->close(); });
+    main->ActionByName("PopupDeleteSelectedGamesFromGamesList")->trigger();
+    EXPECT_TRUE(opened.isEmpty()) << "opened after the close: " << opened.join('|').toStdString();
+    QElapsedTimer waited;
+    waited.start();
+    while (!ended && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ended) << "the close asked for during the search never came";
+    EXPECT_TRUE(opened.isEmpty()) << opened.join('|').toStdString();
 }
 
 // A WinApe game whose run was killed left the game's cartridge in WinApe's settings: the next

@@ -241,6 +241,45 @@ TEST(ImagesManagerWindow, CloneWindowTakesTheSystemFromTheSystemChooser)
     EXPECT_EQ(openedOn, (QList<int>{ArcadeSystemMame, ArcadeSystemMame, ArcadeSystemHbmame}));
 }
 
+// A close of the clone pictures window while it scans stops the scan and closes the window once
+// the scan has returned, as the images manager's own scans do; it used to be dropped, the window
+// staying open after the scan.
+TEST(ImagesManagerWindow, CloneWindowClosedDuringItsScanClosesOnceTheScanHasStopped)
+{
+    QTemporaryDir dir;
+    const ProgramFolderScope program(dir.path() + QStringLiteral("/"));
+    const QString snap = dir.path() + QStringLiteral("/snap/");
+    QDir().mkpath(snap);
+    auto games = std::make_shared<GamesListData>();
+    for (const char *set : {"dkong", "dkongj"}) {
+        TEasyGameInfo item;
+        item.SetName = item.Title = QString::fromLatin1(set);
+        item.ArcadeSystem = ArcadeSystemMame;
+        item.CloneOf = item.SetName == QLatin1String("dkongj") ? QStringLiteral("dkong") : QString();
+        games->Items.push_back(item);
+        QFile picture(snap + item.SetName + QStringLiteral(".png"));
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    }
+    ClearFolderListingCache();
+    ImagesManagerHost host;
+    host.Games = &games;
+    host.CategoryFolders = [&snap](int, int) { return QStringList{snap}; };
+    TFormImagesDeleteClones window(host);
+    window.SetCategory(1);
+    window.show();
+    StatusWindowWatch status;   // its message lets the window's events run, as the program's does
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+    window.ScanCloneImages();
+    EXPECT_FALSE(window.isVisible()) << "the close asked for during the scan was dropped";
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_TRUE(window.Items.isEmpty());
+    // Without a close the same scan lists the clone.
+    window.show();
+    window.ScanCloneImages();
+    ASSERT_EQ(window.Items.size(), 1);
+    window.close();
+}
+
 namespace images_manager_window_test {
 
 // A manager over one MAME game, whose snapshot folder holds `count` pictures of no game.

@@ -34,6 +34,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString Section = QStringLiteral("ImagesDeleteClones");
@@ -287,8 +289,11 @@ void TFormImagesDeleteClones::SaveSettings()
 
 void TFormImagesDeleteClones::done(int result)
 {
-    if (scanning_)
+    if (scanning_) {
+        stopScan_ = true;
+        closeAfterWork_ = result;
         return;
+    }
     if (isVisible())
         SaveSettings();
     ImageScr1->clear();
@@ -322,22 +327,29 @@ void TFormImagesDeleteClones::ScanCloneImages()
     {
         const BusyGuard busy;
         scanning_ = true;
+        stopScan_ = false;
         ShowStatusWithTimer(this);
         SetStatusType(QStringLiteral("Scan Games Images"));
         SetStatusMessage(QStringLiteral("Validating images of clone games."));
         auto pump = ThrottledEventPump();
-        Items = ::ScanCloneImages(games, system, folders, category_, [pump](qsizetype done, qsizetype total) {
+        QList<CloneImageItem> found = ::ScanCloneImages(games, system, folders, category_, [this, pump](qsizetype done, qsizetype total) {
             if (done % 256 == 0) {
                 SetStatusProgressCount(done, total);
                 pump();
             }
-            return true;
+            return !stopScan_;
         });
         if (FormStatus) {
             FormStatus->StopStatusTimer(true);
             FormStatus->CloseStatus();
         }
         scanning_ = false;
+        if (!stopScan_)
+            Items = std::move(found);
+    }
+    if (const std::optional<int> result = std::exchange(closeAfterWork_, std::nullopt)) {
+        done(*result);
+        return;
     }
     FillList();
 }
@@ -403,6 +415,7 @@ void TFormImagesDeleteClones::DeleteImages(bool selectedOnly)
     {
         const BusyGuard busy;
         scanning_ = true;
+        stopScan_ = false;
         ShowStatusWithTimer(this);
         SetStatusType(QStringLiteral("Delete Clone Images"));
         SetStatusMessage(selectedOnly ? QStringLiteral("Deleting all images (.png; .jpg) for the selected games...")
@@ -429,6 +442,8 @@ void TFormImagesDeleteClones::DeleteImages(bool selectedOnly)
             text += QStringLiteral("\r\n    ") + failed[i];
         ShowMessageBox(QStringLiteral("Delete Files"), QStringLiteral("Delete clone images."), -1, MessageIconError, 0, 2, text);
     }
+    if (const std::optional<int> result = std::exchange(closeAfterWork_, std::nullopt))
+        done(*result);
 }
 
 void TFormImagesDeleteClones::RemoveSelected()

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QLabel;
 class QPushButton;
 class QSplitter;
@@ -62,7 +64,11 @@ private:
     void FitTitleColumn();
     int system_ = ArcadeSystemMame;
     int category_ = 1;
+    // A scan or a delete runs: a close meanwhile stops the scan (a delete goes on to its end) and
+    // comes once the work has returned, with the result it asked for.
     bool scanning_ = false;
+    bool stopScan_ = false;
+    std::optional<int> closeAfterWork_;
     bool shown_ = false;
     ImagesManagerHost host_;
 };
